@@ -1,0 +1,73 @@
+// The tallmoor host: runs the engine loop headless and prints the engine log.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+void Usage() {
+    std::cout << "usage: tallmoor [--frames N] [--dt SECONDS] [--data FOLDER]\n"
+                 "  --frames N      frames to run (default 600)\n"
+                 "  --dt SECONDS    time step of each frame (default 0.016667)\n"
+                 "  --data FOLDER   persistent data folder (default ./tallmoor-data)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    float dt = 1.0f / 60.0f;
+    std::filesystem::path data = "tallmoor-data";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "missing value for " << arg << "\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        try {
+            if (arg == "--frames") frames = std::stoi(value());
+            else if (arg == "--dt") dt = std::stof(value());
+            else if (arg == "--data") data = value();
+            else if (arg == "--help" || arg == "-h") {
+                Usage();
+                return 0;
+            } else {
+                std::cerr << "unknown option " << arg << "\n";
+                Usage();
+                return 2;
+            }
+        } catch (const std::exception&) {
+            std::cerr << "bad value for " << arg << "\n";
+            return 2;
+        }
+    }
+    if (frames < 0 || !(dt > 0)) {
+        std::cerr << "frames must be >= 0 and dt > 0\n";
+        return 2;
+    }
+
+    engine::Log::Subscribe([](const engine::LogEntry& e) {
+        std::cout << "[" << engine::ToString(e.type) << "] " << e.message;
+        if (!e.stackTrace.empty()) std::cout << " (" << e.stackTrace << ")";
+        std::cout << "\n";
+    });
+
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(std::filesystem::absolute(data));
+    engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +
+                      engine::Application::persistentDataPath().string());
+    for (int f = 0; f < frames && !engine::Application::quitRequested(); ++f) engine::Engine::Step(dt);
+    engine::Log::Info("tallmoor: stopped after " + std::to_string(engine::Time::frameCount()) + " frames at " +
+                      std::to_string(engine::Time::time()) + " s");
+    return 0;
+}

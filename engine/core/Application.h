@@ -1,0 +1,42 @@
+#pragma once
+// The running application: its platform, folders, and the pause, focus and quit notices.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, Editor };
+
+class Application {
+public:
+    static RuntimePlatform platform() { return platform_; }
+    static void SetPlatform(RuntimePlatform p) { platform_ = p; }
+    static bool isEditor() { return platform_ == RuntimePlatform::Editor; }
+    static bool isAndroid() { return platform_ == RuntimePlatform::Android; }
+
+    static const std::filesystem::path& persistentDataPath() { return persistentDataPath_; }
+    static void SetPersistentDataPath(std::filesystem::path p) { persistentDataPath_ = std::move(p); }
+    static const std::filesystem::path& dataPath() { return dataPath_; }
+    static void SetDataPath(std::filesystem::path p) { dataPath_ = std::move(p); }
+
+    static bool isFocused() { return focused_; }
+    static bool isPaused() { return paused_; }
+    static bool quitRequested() { return quitRequested_; }
+
+    // Sends the quit notice to every behaviour and asks the host to stop.
+    static void Quit();
+    static void SendPause(bool paused);
+    static void SendFocus(bool focused);
+
+    static void Reset();
+
+private:
+    static inline RuntimePlatform platform_ = RuntimePlatform::Android;
+    static inline std::filesystem::path persistentDataPath_ = ".";
+    static inline std::filesystem::path dataPath_ = ".";
+    static inline bool focused_ = true;
+    static inline bool paused_ = false;
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace engine

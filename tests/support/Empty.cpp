@@ -1,0 +1,1 @@
+// Keeps the test support library buildable until shared helpers arrive.

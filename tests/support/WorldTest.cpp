@@ -1,0 +1,32 @@
+#include "tests/support/WorldTest.h"
+
+#include <atomic>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/Application.h"
+
+namespace testing_support {
+
+namespace {
+std::atomic<int> counter{0};
+}
+
+void WorldTest::SetUp() {
+    engine::Engine::ResetWorld();
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("tallmoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    engine::Application::SetPersistentDataPath(dataDir_);
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    log.Clear();
+}
+
+void WorldTest::TearDown() {
+    engine::Engine::ResetWorld();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+}  // namespace testing_support
