@@ -1,0 +1,207 @@
+// One set with its save on the preference store, against a plain preferences file: the same
+// keys in one JSON document rewritten at each save (temp file, rename over the original).
+// Compared at equal durability: "process" (SQLite WAL + synchronous NORMAL vs. no fsync)
+// and "power loss" (synchronous FULL vs. fsync of the file and of its folder).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using Clock = std::chrono::steady_clock;
+
+constexpr int WARMUP = 50;
+
+struct Figures {
+    double p50 = 0;
+    double p99 = 0;
+};
+// (store, durability, keys) -> figures, for the ratio table after the run.
+std::map<std::tuple<std::string, int, int>, Figures> results;
+
+fs::path& Root() {
+    static fs::path root;
+    return root;
+}
+
+fs::path FreshFolder(const std::string& name) {
+    fs::path p = Root() / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::string Key(int i) { return "player_prefs.key_" + std::to_string(i); }
+
+// The same mixed content for both stores: ints, floats, flags and short texts.
+template <class Sink>
+void Fill(int keys, Sink&& sink) {
+    for (int i = 0; i < keys; ++i) {
+        switch (i % 4) {
+            case 0: sink(Key(i), nlohmann::json(i * 7)); break;
+            case 1: sink(Key(i), nlohmann::json(static_cast<float>(i) * 0.25f)); break;
+            case 2: sink(Key(i), nlohmann::json(i % 3 == 0)); break;
+            default: sink(Key(i), nlohmann::json("{\"value\":[" + std::to_string(i) + ",1,2,3]}")); break;
+        }
+    }
+}
+
+Figures Report(benchmark::State& state, std::vector<double>& micros) {
+    std::sort(micros.begin(), micros.end());
+    Figures f;
+    f.p50 = micros[micros.size() / 2];
+    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["p50_us"] = f.p50;
+    state.counters["p99_us"] = f.p99;
+    return f;
+}
+
+void BM_SqliteSetAndSave(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const bool powerLoss = state.range(1) != 0;
+    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss
+                                         : PlayerPrefs::Durability::Process);
+    fs::path folder = FreshFolder("sqlite-" + std::to_string(keys) + "-" + std::to_string(powerLoss));
+    if (!PlayerPrefs::Open(folder)) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    Fill(keys, [](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
+        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
+        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
+        else PlayerPrefs::SetString(k, v.get<std::string>());
+    });
+    PlayerPrefs::Save();
+    std::int32_t counter = 0;
+    auto once = [&] {
+        ++counter;
+        PlayerPrefs::SetInt(Key((counter * 4) % keys), counter);
+        if (!PlayerPrefs::Save()) state.SkipWithError("save failed");
+    };
+    for (int i = 0; i < WARMUP; ++i) once();
+
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        once();
+        auto t1 = Clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        micros.push_back(s * 1e6);
+    }
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDurability(PlayerPrefs::Durability::Process);
+    results[{"sqlite", powerLoss, keys}] = Report(state, micros);
+}
+
+// The plain file: serialize the whole document, write a temp file, rename it over.
+bool WriteJson(const fs::path& folder, const nlohmann::json& doc, bool powerLoss) {
+    const std::string text = doc.dump();
+    const fs::path tmp = folder / "prefs.json.tmp";
+    const fs::path dst = folder / "prefs.json";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (ok && powerLoss) ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), dst.c_str()) == 0;
+    if (ok && powerLoss) {
+        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
+    }
+    return ok;
+}
+
+void BM_JsonFileSetAndSave(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const bool powerLoss = state.range(1) != 0;
+    fs::path folder = FreshFolder("json-" + std::to_string(keys) + "-" + std::to_string(powerLoss));
+    nlohmann::json doc = nlohmann::json::object();
+    Fill(keys, [&](const std::string& k, const nlohmann::json& v) { doc[k] = v; });
+    WriteJson(folder, doc, powerLoss);
+    int counter = 0;
+    auto once = [&] {
+        ++counter;
+        doc[Key((counter * 4) % keys)] = counter;
+        if (!WriteJson(folder, doc, powerLoss)) state.SkipWithError("write failed");
+    };
+    for (int i = 0; i < WARMUP; ++i) once();
+
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        once();
+        auto t1 = Clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        micros.push_back(s * 1e6);
+    }
+    results[{"json", powerLoss, keys}] = Report(state, micros);
+}
+
+// Fixed counts: enough saves for a steady p99, few enough that fsync runs stay short.
+void ProcessArgs(benchmark::internal::Benchmark* b) {
+    for (int keys : {50, 300, 3000}) b->Args({keys, 0});
+    b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
+}
+void PowerLossArgs(benchmark::internal::Benchmark* b) {
+    for (int keys : {50, 300, 3000}) b->Args({keys, 1});
+    b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+}
+
+BENCHMARK(BM_SqliteSetAndSave)->Apply(ProcessArgs);
+BENCHMARK(BM_JsonFileSetAndSave)->Apply(ProcessArgs);
+BENCHMARK(BM_SqliteSetAndSave)->Apply(PowerLossArgs);
+BENCHMARK(BM_JsonFileSetAndSave)->Apply(PowerLossArgs);
+
+void PrintRatios() {
+    std::printf("\nSetInt + Save, microseconds (JSON file / SQLite store = ratio)\n");
+    std::printf("%-11s %6s %12s %12s %8s %12s %12s %8s\n", "durability", "keys", "sqlite p50",
+                "json p50", "ratio", "sqlite p99", "json p99", "ratio");
+    for (int powerLoss : {0, 1}) {
+        for (int keys : {50, 300, 3000}) {
+            auto s = results.find({"sqlite", powerLoss, keys});
+            auto j = results.find({"json", powerLoss, keys});
+            if (s == results.end() || j == results.end()) continue;
+            std::printf("%-11s %6d %12.1f %12.1f %7.1fx %12.1f %12.1f %7.1fx\n",
+                        powerLoss ? "power loss" : "process", keys, s->second.p50, j->second.p50,
+                        j->second.p50 / s->second.p50, s->second.p99, j->second.p99,
+                        j->second.p99 / s->second.p99);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/prefs-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    Root() = pattern;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatios();
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+    return 0;
+}

@@ -1,0 +1,426 @@
+#include "engine/prefs/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Type tags of the `type` column; a null string is tag String with a NULL value.
+constexpr std::int64_t TAG_BOOL = 1;
+constexpr std::int64_t TAG_INT = 2;
+constexpr std::int64_t TAG_FLOAT = 3;
+constexpr std::int64_t TAG_STRING = 4;
+
+// SQLite turns a bound NaN into NULL, so a NaN float is kept as this text instead.
+constexpr std::string_view NAN_TEXT = "NaN";
+
+constexpr std::array<const char*, 3> COMPANIONS = {"-wal", "-shm", "-journal"};
+
+const char* StorageName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return "integer";
+        case SQLITE_FLOAT: return "real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "blob";
+        default: return "null";
+    }
+}
+
+std::string ColumnBytes(sqlite3_stmt* stmt, int col) {
+    // Blob access gives the raw bytes whatever the storage class, embedded NULs included.
+    const void* data = sqlite3_column_blob(stmt, col);
+    int size = sqlite3_column_bytes(stmt, col);
+    if (data == nullptr || size <= 0) return {};
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// Reads a value column as the tag says; a value that does not fit its tag is read as what
+// it holds, and `expected` turns false.
+PrefValue DecodeValue(sqlite3_stmt* stmt, bool tagKnown, std::int64_t tag, bool& expected) {
+    const int type = sqlite3_column_type(stmt, 2);
+    expected = true;
+    if (tagKnown) {
+        if (tag == TAG_BOOL && type == SQLITE_INTEGER) {
+            std::int64_t v = sqlite3_column_int64(stmt, 2);
+            if (v == 0 || v == 1) return v == 1;
+        } else if (tag == TAG_INT && type == SQLITE_INTEGER) {
+            std::int64_t v = sqlite3_column_int64(stmt, 2);
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
+                return static_cast<std::int32_t>(v);
+            }
+        } else if (tag == TAG_FLOAT && type == SQLITE_FLOAT) {
+            return static_cast<float>(sqlite3_column_double(stmt, 2));
+        } else if (tag == TAG_FLOAT && type == SQLITE_TEXT && ColumnBytes(stmt, 2) == NAN_TEXT) {
+            return std::numeric_limits<float>::quiet_NaN();
+        } else if (tag == TAG_STRING && type == SQLITE_TEXT) {
+            return ColumnBytes(stmt, 2);
+        } else if (tag == TAG_STRING && type == SQLITE_NULL) {
+            return NullString{};
+        }
+    }
+    expected = false;
+    switch (type) {
+        case SQLITE_INTEGER: {
+            std::int64_t v = sqlite3_column_int64(stmt, 2);
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
+                return static_cast<std::int32_t>(v);
+            }
+            // Too wide for an int: keep every digit rather than clamp.
+            return std::to_string(v);
+        }
+        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(stmt, 2));
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return ColumnBytes(stmt, 2);
+        default: return NullString{};
+    }
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
+    return buf;
+}
+
+bool PathTaken(const fs::path& p) {
+    std::error_code ec;
+    auto st = fs::symlink_status(p, ec);
+    // When we cannot tell, treat the name as taken rather than risk overwriting.
+    return ec ? ec != std::errc::no_such_file_or_directory : fs::exists(st);
+}
+
+fs::path WithSuffix(fs::path p, const char* suffix) {
+    p += suffix;
+    return p;
+}
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() { Close(); }
+
+std::string PrefsDatabase::ErrorText(int rc) const {
+    std::string text = sqlite3_errstr(rc);
+    if (db_ != nullptr) {
+        const char* msg = sqlite3_errmsg(db_);
+        if (msg != nullptr && text != msg) text += std::string(": ") + msg;
+    }
+    return text;
+}
+
+bool PrefsDatabase::Exec(const char* sql, std::string& error) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        error = std::string(sqlite3_errstr(rc)) + (msg ? std::string(": ") + msg : std::string());
+    }
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+bool PrefsDatabase::Prepare(const char* sql, sqlite3_stmt** stmt, std::string& error) {
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc != SQLITE_OK) error = ErrorText(rc);
+    return rc == SQLITE_OK;
+}
+
+bool PrefsDatabase::Step(sqlite3_stmt* stmt, std::string& error) {
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) error = ErrorText(rc);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& rows,
+                                              std::vector<std::string>& warnings,
+                                              std::string& reason) {
+    Close();
+    file_ = file;
+    const bool existed = PathTaken(file);
+    // SQLite deletes the log beside an empty database file; here that log is all there is.
+    std::error_code ec;
+    if (existed && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 &&
+        fs::file_size(WithSuffix(file, "-wal"), ec) > 0 && !ec) {
+        reason = "empty database beside a write-ahead log";
+        return OpenResult::Unreadable;
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                 SQLITE_OPEN_EXRESCODE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorText(rc);
+        Close();
+        // A name we cannot open at all (a folder, no permission) still goes aside.
+        return existed && (rc & 0xff) == SQLITE_CANTOPEN ? OpenResult::Unreadable
+                                                         : OpenResult::Failed;
+    }
+    // The store belongs to the running app: holding the file lock keeps a second process
+    // from racing our in-memory values, and spares the shared-memory index and the lock
+    // calls of every save. Nothing waits for a lock: another holder fails the open or save.
+    sqlite3_busy_timeout(db_, 0);
+    std::string ignored;
+    Exec("PRAGMA locking_mode = EXCLUSIVE", ignored);
+    // Closing would checkpoint the log into the file and delete it: not before the file has
+    // proved sound, or a bad file would be changed and its log lost before it goes aside.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::size_t warningsBefore = warnings.size();
+    OpenResult result = CheckAndLoad(rows, warnings, reason);
+    if (result != OpenResult::Opened) {
+        // Row notes from a file that failed to load would only confuse the one warning about it.
+        warnings.resize(warningsBefore);
+        rows.clear();
+        Close();
+        return result;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return result;
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
+                                                      std::vector<std::string>& warnings,
+                                                      std::string& reason) {
+    auto classify = [](int rc) {
+        switch (rc & 0xff) {
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+            case SQLITE_FORMAT: return OpenResult::Unreadable;
+            default: return OpenResult::Failed;
+        }
+    };
+
+    // Structure first: a damaged page found now costs nothing, found in a later save it
+    // would fail every save.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        std::string verdict = ColumnBytes(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (verdict != "ok") {
+            reason = "damaged: " + verdict;
+            return OpenResult::Unreadable;
+        }
+    } else {
+        reason = ErrorText(rc);
+        sqlite3_finalize(stmt);
+        return classify(rc);
+    }
+
+    // Our table, or an empty database; anything else is someone else's file.
+    bool hasTable = false;
+    bool hasOther = false;
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &stmt,
+                            nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string name = ColumnBytes(stmt, 0);
+        (name == "prefs" ? hasTable : hasOther) = true;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        reason = ErrorText(rc);
+        return classify(rc);
+    }
+    if (!hasTable && hasOther) {
+        reason = "unexpected schema: no prefs table";
+        return OpenResult::Unreadable;
+    }
+    if (hasTable) {
+        std::vector<std::pair<std::string, int>> columns;  // name, primary key position
+        rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            columns.emplace_back(ColumnBytes(stmt, 1), sqlite3_column_int(stmt, 5));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            reason = ErrorText(rc);
+            return classify(rc);
+        }
+        const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"type", 0}, {"value", 0}};
+        if (columns != ours) {
+            reason = "unexpected schema: prefs table has other columns";
+            return OpenResult::Unreadable;
+        }
+    }
+
+    std::string error;
+    sqlite3_stmt* mode = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+    std::string journal = rc == SQLITE_ROW ? ColumnBytes(mode, 0) : std::string();
+    if (rc != SQLITE_ROW) reason = ErrorText(rc);
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW) return classify(rc);
+    if (journal != "wal") {
+        warnings.push_back("PlayerPrefs: \"" + file_.string() +
+                           "\" cannot use a write-ahead log here (journal mode " + journal + ")");
+    }
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs ("
+              "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+              error)) {
+        reason = error;
+        return OpenResult::Failed;
+    }
+
+    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+            // No key can reach it; left in the file as it is.
+            warnings.push_back("PlayerPrefs: a row of \"" + file_.string() +
+                               "\" has no key; ignored");
+            continue;
+        }
+        std::string key = ColumnBytes(stmt, 0);
+        const bool tagKnown = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+        const std::int64_t tag = tagKnown ? sqlite3_column_int64(stmt, 1) : 0;
+        bool expected = true;
+        PrefValue value = DecodeValue(stmt, tagKnown, tag, expected);
+        if (!expected) {
+            std::string tagText = tagKnown ? std::to_string(tag) : StorageName(sqlite3_column_type(stmt, 1));
+            warnings.push_back("PlayerPrefs: key \"" + key + "\" holds an unexpected value (type " +
+                               tagText + ", stored as " + StorageName(sqlite3_column_type(stmt, 2)) +
+                               "); read as " + PrefTypeName(value));
+        }
+        rows.insert_or_assign(std::move(key), std::move(value));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        reason = ErrorText(rc);
+        return classify(rc);
+    }
+
+    if (!Prepare("BEGIN IMMEDIATE", &begin_, error) || !Prepare("COMMIT", &commit_, error) ||
+        !Prepare("ROLLBACK", &rollback_, error) ||
+        !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &upsert_,
+                 error) ||
+        !Prepare("DELETE FROM prefs WHERE key = ?1", &remove_, error) ||
+        !Prepare("DELETE FROM prefs", &removeAll_, error)) {
+        reason = error;
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+}
+
+void PrefsDatabase::FinalizeAll() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &remove_, &removeAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+}
+
+void PrefsDatabase::Close() {
+    FinalizeAll();
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool PrefsDatabase::BindValue(const PrefValue& value) {
+    int rc = SQLITE_OK;
+    if (const bool* b = std::get_if<bool>(&value)) {
+        rc = sqlite3_bind_int64(upsert_, 2, TAG_BOOL);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, *b ? 1 : 0);
+    } else if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) {
+        rc = sqlite3_bind_int64(upsert_, 2, TAG_INT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_int64(upsert_, 2, TAG_FLOAT);
+        if (rc == SQLITE_OK) {
+            rc = std::isnan(*f) ? sqlite3_bind_text(upsert_, 3, NAN_TEXT.data(),
+                                                    static_cast<int>(NAN_TEXT.size()), SQLITE_STATIC)
+                                : sqlite3_bind_double(upsert_, 3, *f);
+        }
+    } else if (const std::string* s = std::get_if<std::string>(&value)) {
+        rc = sqlite3_bind_int64(upsert_, 2, TAG_STRING);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_bind_text64(upsert_, 3, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    } else {
+        rc = sqlite3_bind_int64(upsert_, 2, TAG_STRING);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
+    }
+    return rc == SQLITE_OK;
+}
+
+bool PrefsDatabase::Write(const PrefMap& values, const PrefKeySet& dirty, bool clearAll,
+                          std::string& error) {
+    if (db_ == nullptr) {
+        error = "not open";
+        return false;
+    }
+    if (!Step(begin_, error)) return false;
+    bool ok = !clearAll || Step(removeAll_, error);
+    for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
+        const std::string& key = *it;
+        auto found = values.find(key);
+        sqlite3_stmt* stmt = found != values.end() ? upsert_ : remove_;
+        ok = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+             SQLITE_OK;
+        if (ok && found != values.end()) ok = BindValue(found->second);
+        if (!ok) error = ErrorText(sqlite3_errcode(db_));
+        ok = ok && Step(stmt, error);
+        sqlite3_clear_bindings(stmt);
+    }
+    ok = ok && Step(commit_, error);
+    if (!ok && sqlite3_get_autocommit(db_) == 0) {
+        std::string ignored;
+        Step(rollback_, ignored);
+    }
+    return ok;
+}
+
+void PrefsDatabase::SetSynchronousFull(bool full) {
+    if (db_ == nullptr) return;
+    std::string ignored;
+    Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", ignored);
+}
+
+void PrefsDatabase::LimitPages(std::uint32_t maxPages) {
+    if (db_ == nullptr) return;
+    std::string sql = "PRAGMA max_page_count = " +
+                      std::to_string(maxPages == 0 ? 0xfffffffeu : maxPages);
+    std::string ignored;
+    Exec(sql.c_str(), ignored);
+}
+
+std::optional<fs::path> PrefsDatabase::MoveAside(const fs::path& file, std::error_code& ec) {
+    const std::string stamp = UtcStamp();
+    for (int n = 0; n < 10000; ++n) {
+        fs::path target = file;
+        target += ".corrupt-" + stamp + (n == 0 ? std::string() : "-" + std::to_string(n));
+        bool taken = PathTaken(target);
+        for (const char* suffix : COMPANIONS) taken = taken || PathTaken(WithSuffix(target, suffix));
+        if (taken) continue;
+        fs::rename(file, target, ec);
+        if (ec) return std::nullopt;
+        // A stale log left beside a fresh database would be replayed into it: all must move.
+        for (const char* suffix : COMPANIONS) {
+            fs::path companion = WithSuffix(file, suffix);
+            if (!PathTaken(companion)) continue;
+            fs::rename(companion, WithSuffix(target, suffix), ec);
+            if (ec) return std::nullopt;
+        }
+        return target;
+    }
+    ec = std::make_error_code(std::errc::file_exists);
+    return std::nullopt;
+}
+
+}  // namespace engine
