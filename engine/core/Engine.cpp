@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 
@@ -68,6 +69,7 @@ void Engine::Step(float dt) {
         Time::deltaTime_ = frameDelta;
     }
 
+    Input::BeginFrame();
     RunHooks(EnginePhase::Input);
     World::RunStarts();
     RunHooks(EnginePhase::BeforeUpdate);
@@ -104,6 +106,7 @@ void Engine::ResetWorld() {
     Time::Reset();
     S().fixedSteps = 0;
     Application::Reset();
+    Input::Reset();
     for (const auto& reset : S().resets) GuardedCall("Engine.ResetHook", reset);
 }
 
