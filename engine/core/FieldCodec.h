@@ -237,6 +237,15 @@ struct FieldCodec<R> {
             f.read(v, *it, r);
             r.PopPath();
         }
+        for (const auto& [key, value] : in.items()) {
+            (void)value;
+            bool known = false;
+            for (const auto& f : RecordFields<R>()) known = known || f.name == key;
+            if (known) continue;
+            r.PushPath(key);
+            r.Warn("unknown field '" + key + "', ignored");
+            r.PopPath();
+        }
     }
 };
 

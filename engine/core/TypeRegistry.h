@@ -54,6 +54,8 @@ public:
     virtual Object* ReadRef(const Json& value, const TypeInfo& expected) = 0;
     virtual Object* ReadAsset(const std::string& path, const TypeInfo& expected) = 0;
     virtual void Fail(const std::string& message) = 0;
+    // A problem that does not refuse the read (an unknown field name, for one).
+    virtual void Warn(const std::string& /*message*/) {}
     void PushPath(std::string segment) { path_.push_back(std::move(segment)); }
     void PopPath() { path_.pop_back(); }
     std::string Path() const;
