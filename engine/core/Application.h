@@ -1,5 +1,6 @@
 #pragma once
-// The running application: its platform, folders, and the pause, focus and quit notices.
+// The running application: its platform, folders, the pause, focus and quit notices, and
+// what the phone says about the installed app.
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,21 @@ public:
     static void SetPersistentDataPath(std::filesystem::path p) { persistentDataPath_ = std::move(p); }
     static const std::filesystem::path& dataPath() { return dataPath_; }
     static void SetDataPath(std::filesystem::path p) { dataPath_ = std::move(p); }
+
+    // Read from the phone at each call; "Unknown" off the phone.
+    static std::string productName();
+    // The package's version name, e.g. "1.0.0".
+    static std::string version();
+    // The package name, e.g. "com.tallmoor.game".
+    static std::string identifier();
+    // The system language as a BCP-47 tag ("en-US", "pt-PT", "zh-Hans-CN"); "en-US" off
+    // the phone or when the phone's answer is not a tag.
+    static std::string systemLocale();
+    static constexpr const char* DEFAULT_LOCALE = "en-US";
+
+    // Asks the system to open the address (browser, mail app, store). Never throws: a
+    // refusal by the phone is a warning.
+    static void OpenURL(const std::string& url);
 
     static bool isFocused() { return focused_; }
     static bool isPaused() { return paused_; }

@@ -107,7 +107,9 @@ void Engine::ResetWorld() {
     S().fixedSteps = 0;
     Application::Reset();
     Input::Reset();
-    for (const auto& reset : S().resets) GuardedCall("Engine.ResetHook", reset);
+    // A copy: a hook may register more hooks (a first singleton use); those run next time.
+    const auto resets = S().resets;
+    for (const auto& reset : resets) GuardedCall("Engine.ResetHook", reset);
 }
 
 }  // namespace engine

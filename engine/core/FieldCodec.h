@@ -2,6 +2,8 @@
 // How each kind of authored field is written to and read from a template.
 // Included by TypeRegistry.h; specialise FieldCodec for new field kinds.
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,9 +32,24 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static void Write(const V& v, Json& out, FieldWriter&) { out = v; }
     static void Read(V& v, const Json& in, FieldReader& r) {
-        if (in.is_number_integer()) v = static_cast<V>(in.get<std::int64_t>());
-        else if (in.is_number_float()) v = static_cast<V>(in.get<double>());
-        else r.Fail("expected an integer");
+        if (in.is_number_unsigned()) {
+            const auto u = in.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) r.Fail("integer out of range");
+            else v = static_cast<V>(u);
+        } else if (in.is_number_integer()) {
+            const auto i = in.get<std::int64_t>();
+            if (!std::in_range<V>(i)) r.Fail("integer out of range");
+            else v = static_cast<V>(i);
+        } else if (in.is_number_float()) {
+            const double d = in.get<double>();
+            // Checked before the cast: a double out of the type's range is undefined behaviour.
+            if (!(d >= static_cast<double>(std::numeric_limits<V>::lowest()) &&
+                  d < static_cast<double>(std::numeric_limits<V>::max()) + 1.0))
+                r.Fail("integer out of range");
+            else v = static_cast<V>(d);
+        } else {
+            r.Fail("expected an integer");
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/scene/World.h"
 #include "engine/util/Format.h"
 #include "game/tools/Logger.h"
@@ -35,13 +36,13 @@ private:
         std::recursive_mutex lockObj;
         bool applicationIsQuitting = false;
     };
-    static Statics& S();
+    static Statics& SingleState();
     static T* CreateNewInstance();
     static std::string QualifiedName() { return engine::TypeOf<T>().Name(); }
 };
 
 template <class T>
-typename MonoSingle<T>::Statics& MonoSingle<T>::S() {
+typename MonoSingle<T>::Statics& MonoSingle<T>::SingleState() {
     static Statics& s = [] () -> Statics& {
         static Statics statics;
         // A fresh world (tests) forgets the instance and reopens the class.
@@ -56,7 +57,7 @@ typename MonoSingle<T>::Statics& MonoSingle<T>::S() {
 
 template <class T>
 T* MonoSingle<T>::Inst() {
-    Statics& s = S();
+    Statics& s = SingleState();
     if (s.applicationIsQuitting) {
         Logger::Warn(engine::Format("[MonoSingle] Instance '{0}' already destroyed on application quit.", QualifiedName()));
         return nullptr;
@@ -73,7 +74,7 @@ T* MonoSingle<T>::Inst() {
 
 template <class T>
 T* MonoSingle<T>::CreateNewInstance() {
-    Statics& s = S();
+    Statics& s = SingleState();
     try {
         engine::GameObject* holder = engine::GameObject::Find("MonoSingles");
         if (!holder) {
@@ -98,20 +99,20 @@ T* MonoSingle<T>::CreateNewInstance() {
 
 template <class T>
 T* MonoSingle<T>::SafeInst() {
-    Statics& s = S();
+    Statics& s = SingleState();
     if (s.applicationIsQuitting) return nullptr;
     return s.inst.Get();
 }
 
 template <class T>
 bool MonoSingle<T>::HasInstance() {
-    Statics& s = S();
+    Statics& s = SingleState();
     return !s.applicationIsQuitting && s.inst.Get() != nullptr;
 }
 
 template <class T>
 void MonoSingle<T>::Awake() {
-    Statics& s = S();
+    Statics& s = SingleState();
     if (s.applicationIsQuitting) return;
     std::lock_guard lock(s.lockObj);
     T* self = static_cast<T*>(this);
@@ -129,12 +130,12 @@ void MonoSingle<T>::Awake() {
 
 template <class T>
 void MonoSingle<T>::OnApplicationQuit() {
-    S().applicationIsQuitting = true;
+    SingleState().applicationIsQuitting = true;
 }
 
 template <class T>
 void MonoSingle<T>::OnDestroy() {
-    Statics& s = S();
+    Statics& s = SingleState();
     if (s.inst.Get() != static_cast<T*>(this)) return;
     std::lock_guard lock(s.lockObj);
     if (s.inst.Get() == static_cast<T*>(this)) s.inst.Reset();
