@@ -1,4 +1,5 @@
-// The tallmoor host: runs the engine loop headless and prints the engine log.
+// The tallmoor host: runs the engine loop headless on the simulated phone and prints the
+// engine log.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "device/Phone.h"
 
 namespace {
 
@@ -64,9 +67,13 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(data);
     engine::Application::SetPersistentDataPath(std::filesystem::absolute(data));
+    // The game runs on the simulated phone, with the player's store in the data folder.
+    device::Phone::Install();
+    engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +
                       engine::Application::persistentDataPath().string());
     for (int f = 0; f < frames && !engine::Application::quitRequested(); ++f) engine::Engine::Step(dt);
+    engine::PlayerPrefs::Close();
     engine::Log::Info("tallmoor: stopped after " + std::to_string(engine::Time::frameCount()) + " frames at " +
                       std::to_string(engine::Time::time()) + " s");
     return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace testing_support {
 
@@ -20,11 +21,14 @@ void WorldTest::SetUp() {
     std::filesystem::create_directories(dataDir_);
     engine::Application::SetPersistentDataPath(dataDir_);
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    // Every test gets its own preference store, as the engine opens one at start.
+    engine::PlayerPrefs::Open(dataDir_);
     log.Clear();
 }
 
 void WorldTest::TearDown() {
     engine::Engine::ResetWorld();
+    engine::PlayerPrefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world per test: no objects, clock at zero, singletons and statics reset,
-// a log capture, and a temporary data folder.
+// a log capture, and a temporary data folder holding an open preference store.
 #include <filesystem>
 
 #include <gtest/gtest.h>
