@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of authored field is written to and read from a template.
 // Included by TypeRegistry.h; specialise FieldCodec for new field kinds.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -189,6 +191,30 @@ struct FieldCodec<std::vector<V>> {
         v.clear();
         v.resize(in.size());
         for (size_t i = 0; i < in.size(); ++i) {
+            r.PushPath("[" + std::to_string(i) + "]");
+            FieldCodec<V>::Read(v[i], in[i], r);
+            r.PopPath();
+        }
+    }
+};
+
+// Fixed-size arrays: exactly N elements; any other length is refused, not padded or cut.
+template <class V, std::size_t N>
+struct FieldCodec<std::array<V, N>> {
+    static void Write(const std::array<V, N>& v, Json& out, FieldWriter& w) {
+        out = Json::array();
+        for (const auto& item : v) {
+            Json j;
+            FieldCodec<V>::Write(item, j, w);
+            out.push_back(std::move(j));
+        }
+    }
+    static void Read(std::array<V, N>& v, const Json& in, FieldReader& r) {
+        if (!in.is_array() || in.size() != N) {
+            r.Fail("expected an array of " + std::to_string(N) + " elements");
+            return;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
             r.PushPath("[" + std::to_string(i) + "]");
             FieldCodec<V>::Read(v[i], in[i], r);
             r.PopPath();
