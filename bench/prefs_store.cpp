@@ -1,4 +1,5 @@
-// One set with its save on the preference store, against a plain preferences file: the same
+// One setting-node set with its save (change event queued, value written, store saved), and
+// the bare store set + save under it, against a plain preferences file: the same
 // keys in one JSON document rewritten at each save (temp file, rename over the original).
 // Compared at equal durability: "process" (SQLite WAL + synchronous NORMAL vs. no fsync)
 // and "power loss" (synchronous FULL vs. fsync of the file and of its folder).
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/event/EventPool.h"
+#include "game/Scripts/Settings/SettingNode/SettingNodeInt.h"
 
 namespace {
 
@@ -111,6 +114,56 @@ void BM_SqliteSetAndSave(benchmark::State& state) {
     results[{"sqlite", powerLoss, keys}] = Report(state, micros);
 }
 
+// The game's path: a setting node's set queues its change event, assigns, writes and saves.
+void BM_SettingNodeSetAndSave(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const bool powerLoss = state.range(1) != 0;
+    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss
+                                         : PlayerPrefs::Durability::Process);
+    fs::path folder = FreshFolder("node-" + std::to_string(keys) + "-" + std::to_string(powerLoss));
+    if (!PlayerPrefs::Open(folder)) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    Fill(keys, [](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
+        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
+        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
+        else PlayerPrefs::SetString(k, v.get<std::string>());
+    });
+    PlayerPrefs::Save();
+    // Nodes over the int keys (every fourth key), as a holder table would build them.
+    std::vector<std::unique_ptr<Tallmoor::SettingNodeInt>> nodes;
+    for (int i = 0; i < keys; i += 4) {
+        nodes.push_back(std::make_unique<Tallmoor::SettingNodeInt>("player_prefs", "key_" + std::to_string(i), 0));
+    }
+    std::int32_t counter = 0;
+    auto once = [&] {
+        ++counter;
+        nodes[static_cast<std::size_t>(counter) % nodes.size()]->Value(counter);
+    };
+    for (int i = 0; i < WARMUP; ++i) once();
+    framework::EventPool::Update();
+
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        once();
+        auto t1 = Clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        micros.push_back(s * 1e6);
+        // The frame's dispatch returns the event to its pool; not part of the set.
+        if (counter % 64 == 0) framework::EventPool::Update();
+    }
+    framework::EventPool::Update();
+    nodes.clear();
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDurability(PlayerPrefs::Durability::Process);
+    results[{"node", powerLoss, keys}] = Report(state, micros);
+}
+
 // The plain file: serialize the whole document, write a temp file, rename it over.
 bool WriteJson(const fs::path& folder, const nlohmann::json& doc, bool powerLoss) {
     const std::string text = doc.dump();
@@ -168,24 +221,29 @@ void PowerLossArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 }
 
+BENCHMARK(BM_SettingNodeSetAndSave)->Apply(ProcessArgs);
 BENCHMARK(BM_SqliteSetAndSave)->Apply(ProcessArgs);
 BENCHMARK(BM_JsonFileSetAndSave)->Apply(ProcessArgs);
+BENCHMARK(BM_SettingNodeSetAndSave)->Apply(PowerLossArgs);
 BENCHMARK(BM_SqliteSetAndSave)->Apply(PowerLossArgs);
 BENCHMARK(BM_JsonFileSetAndSave)->Apply(PowerLossArgs);
 
 void PrintRatios() {
-    std::printf("\nSetInt + Save, microseconds (JSON file / SQLite store = ratio)\n");
-    std::printf("%-11s %6s %12s %12s %8s %12s %12s %8s\n", "durability", "keys", "sqlite p50",
-                "json p50", "ratio", "sqlite p99", "json p99", "ratio");
-    for (int powerLoss : {0, 1}) {
-        for (int keys : {50, 300, 3000}) {
-            auto s = results.find({"sqlite", powerLoss, keys});
-            auto j = results.find({"json", powerLoss, keys});
-            if (s == results.end() || j == results.end()) continue;
-            std::printf("%-11s %6d %12.1f %12.1f %7.1fx %12.1f %12.1f %7.1fx\n",
-                        powerLoss ? "power loss" : "process", keys, s->second.p50, j->second.p50,
-                        j->second.p50 / s->second.p50, s->second.p99, j->second.p99,
-                        j->second.p99 / s->second.p99);
+    for (const char* store : {"node", "sqlite"}) {
+        std::printf("\n%s, microseconds (JSON file / this = ratio)\n",
+                    std::string(store) == "node" ? "Setting-node set with its save" : "Store SetInt + Save");
+        std::printf("%-11s %6s %12s %12s %8s %12s %12s %8s\n", "durability", "keys", "p50",
+                    "json p50", "ratio", "p99", "json p99", "ratio");
+        for (int powerLoss : {0, 1}) {
+            for (int keys : {50, 300, 3000}) {
+                auto s = results.find({store, powerLoss, keys});
+                auto j = results.find({"json", powerLoss, keys});
+                if (s == results.end() || j == results.end()) continue;
+                std::printf("%-11s %6d %12.1f %12.1f %7.1fx %12.1f %12.1f %7.1fx\n",
+                            powerLoss ? "power loss" : "process", keys, s->second.p50, j->second.p50,
+                            j->second.p50 / s->second.p50, s->second.p99, j->second.p99,
+                            j->second.p99 / s->second.p99);
+            }
         }
     }
 }
