@@ -26,6 +26,7 @@ struct State {
     std::uint64_t next = 1;
     std::vector<std::function<void()>> resets;
     std::int64_t fixedSteps = 0;
+    bool hooksHaveHoles = false;
 };
 
 State& S() {
@@ -34,9 +35,13 @@ State& S() {
 }
 
 void RunHooks(EnginePhase phase) {
-    const auto hooks = S().hooks;
-    for (const auto& h : hooks) {
-        if (h.phase == phase) GuardedCall("Engine.PhaseHook", h.fn);
+    // By index: a hook may add hooks (they run from this pass on) or remove them (cleared
+    // in place, swept after the frame), and a frame allocates nothing here.
+    auto& hooks = S().hooks;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].phase != phase || !hooks[i].fn) continue;
+        auto fn = hooks[i].fn;
+        GuardedCall("Engine.PhaseHook", fn);
     }
 }
 
@@ -80,6 +85,10 @@ void Engine::Step(float dt) {
     RoutineScheduler::EndOfFrame();
     RunHooks(EnginePhase::EndOfFrame);
     World::ProcessPendingDestroys();
+    if (S().hooksHaveHoles) {
+        std::erase_if(S().hooks, [](const Hook& h) { return !h.fn; });
+        S().hooksHaveHoles = false;
+    }
 }
 
 void Engine::Run(int frames, float dt) {
@@ -93,7 +102,12 @@ std::uint64_t Engine::AddPhaseHook(EnginePhase phase, std::function<void()> hook
 }
 
 void Engine::RemovePhaseHook(std::uint64_t token) {
-    std::erase_if(S().hooks, [token](const Hook& h) { return h.token == token; });
+    for (auto& h : S().hooks) {
+        if (h.token == token) {
+            h.fn = nullptr;
+            S().hooksHaveHoles = true;
+        }
+    }
 }
 
 void Engine::AddResetHook(std::function<void()> hook) { S().resets.push_back(std::move(hook)); }
