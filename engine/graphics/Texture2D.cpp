@@ -1,0 +1,191 @@
+#include "engine/graphics/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/Log.h"
+
+#define STBI_NO_STDIO
+#include "stb_image.h"
+#define STBI_WRITE_NO_STDIO
+#include "stb_image_write.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Texture2D, "engine.Texture2D")
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<std::uint8_t>(std::lround(v * 255.0f));
+}
+
+int ClampSize(int v, const char* what) {
+    if (v >= 0 && v <= Texture2D::MAX_SIZE) return v;
+    Log::Warning(std::string("Texture2D: ") + what + " " + std::to_string(v) + " out of range, clamped");
+    return std::clamp(v, 0, Texture2D::MAX_SIZE);
+}
+
+void WriteToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+Color32 Color32::FromColor(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : width_(ClampSize(width, "width")), height_(ClampSize(height, "height")), format_(format), mipChain_(mipChain) {
+    const Color32 start = format == TextureFormat::RGB24 ? Color32{0, 0, 0, 255} : Color32{};
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), start);
+}
+
+bool Texture2D::CheckReadable(const char* what) const {
+    if (readable_) return true;
+    if (!warnedUnreadable_) {
+        warnedUnreadable_ = true;
+        Log::Error("Texture2D '" + GetName() + "' is not readable; " + what + " refused");
+    }
+    return false;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (!CheckReadable("GetPixel") || pixels_.empty()) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)].ToColor();
+}
+
+void Texture2D::SetPixel(int x, int y, Color color) {
+    if (!CheckReadable("SetPixel")) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Color32 c = Color32::FromColor(color);
+    if (format_ == TextureFormat::RGB24) c.a = 255;
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    if (!CheckReadable("GetPixels")) return out;
+    out.reserve(pixels_.size());
+    for (const Color32& c : pixels_) out.push_back(c.ToColor());
+    return out;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+    if (!CheckReadable("SetPixels")) return;
+    if (colors.size() != pixels_.size()) {
+        Log::Error("Texture2D.SetPixels: " + std::to_string(colors.size()) + " colours for " +
+                   std::to_string(pixels_.size()) + " pixels");
+        return;
+    }
+    for (size_t i = 0; i < colors.size(); ++i) {
+        pixels_[i] = Color32::FromColor(colors[i]);
+        if (format_ == TextureFormat::RGB24) pixels_[i].a = 255;
+    }
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    if (!CheckReadable("GetPixels32")) return {};
+    return pixels_;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    if (!CheckReadable("SetPixels32")) return;
+    if (colors.size() != pixels_.size()) {
+        Log::Error("Texture2D.SetPixels32: " + std::to_string(colors.size()) + " colours for " +
+                   std::to_string(pixels_.size()) + " pixels");
+        return;
+    }
+    pixels_ = colors;
+    if (format_ == TextureFormat::RGB24) {
+        for (auto& c : pixels_) c.a = 255;
+    }
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    const std::string name = GetName().empty() ? std::string("texture") : "'" + GetName() + "'";
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Warning("Texture2D.LoadImage: " + name + " has no image data");
+        return false;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &comp)) {
+        Log::Warning("Texture2D.LoadImage: " + name + " is not a PNG or JPEG image (" + stbi_failure_reason() + ")");
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
+        Log::Warning("Texture2D.LoadImage: " + name + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                     ", larger than " + std::to_string(MAX_SIZE));
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &comp, 4);
+    if (!data) {
+        Log::Warning("Texture2D.LoadImage: " + name + " could not be decoded (" + stbi_failure_reason() + ")");
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    format_ = (comp == 2 || comp == 4) ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Files store the top row first; textures keep the bottom row first.
+    for (int y = 0; y < h; ++y) {
+        const stbi_uc* row = data + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = row + static_cast<size_t>(x) * 4;
+            pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
+        }
+    }
+    stbi_image_free(data);
+    Apply();
+    return true;
+}
+
+bool Texture2D::LoadImage(std::string_view bytes) {
+    return LoadImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (!CheckReadable("EncodeToPNG") || width_ == 0 || height_ == 0) return out;
+    const int comp = format_ == TextureFormat::RGBA32 ? 4 : 3;
+    std::vector<std::uint8_t> rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(comp));
+    size_t k = 0;
+    for (int y = height_ - 1; y >= 0; --y) {
+        for (int x = 0; x < width_; ++x) {
+            const Color32& c = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+            rows[k++] = c.r;
+            rows[k++] = c.g;
+            rows[k++] = c.b;
+            if (comp == 4) rows[k++] = c.a;
+        }
+    }
+    if (!stbi_write_png_to_func(WriteToVector, &out, width_, height_, comp, rows.data(), width_ * comp)) {
+        Log::Error("Texture2D.EncodeToPNG: encoding failed");
+        out.clear();
+    }
+    return out;
+}
+
+std::unique_ptr<Texture2D> Texture2D::LoadFromFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("Texture2D: cannot open '" + path.string() + "'");
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_unique<Texture2D>();
+    texture->SetPath(path.generic_string());
+    if (!texture->LoadImage(bytes)) return nullptr;
+    return texture;
+}
+
+}  // namespace engine
