@@ -7,6 +7,7 @@
 #include "device/android/ActivityClasses.h"
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
+#include "device/sdk/SdkClasses.h"
 #include "engine/android/JavaNames.h"
 #include "engine/android/NativeMessage.h"
 #include "engine/input/Input.h"
@@ -41,6 +42,7 @@ void Phone::Install(PhoneScript script) {
     InstallSystemClasses();
     InstallActivityClasses();
     InstallAppClasses();
+    InstallSdkClasses();
     WriteSensors(script);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "device/sdk/SdkScript.h"
 #include "engine/core/Math.h"
 
 namespace device {
@@ -40,6 +41,9 @@ struct PhoneScript {
     // "Class.member" names (e.g. "android.media.AudioManager.getStreamVolume") whose calls
     // throw a Java exception after being logged.
     std::set<std::string> failingCalls;
+
+    // The maker's SDK and the attribution SDK.
+    SdkScript sdk;
 };
 
 }  // namespace device

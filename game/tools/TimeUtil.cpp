@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/util/Format.h"
 #include "engine/util/TimeZone.h"
+#include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {
@@ -59,6 +60,14 @@ engine::DateTime TimeUtil::ToDateTime(std::int64_t stamp) {
         stamp = clamped;
     }
     return engine::DateTime(origin + stamp * perMs, engine::DateTimeKind::Local);
+}
+
+std::string TimeUtil::GetDate() { return ToDateTime(PlayerPrefs::FIRST_OPEN_DAY->Value()).ToString("yyyyMMdd"); }
+
+std::int32_t TimeUtil::GetDay() {
+    const engine::DateTime installed = ToDateTime(PlayerPrefs::FIRST_OPEN_DAY->Value());
+    // TimeSpan::Days truncates toward zero.
+    return (engine::DateTime::Today() - installed).Days() + 1;
 }
 
 }  // namespace Tallmoor

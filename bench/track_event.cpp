@@ -1,0 +1,143 @@
+// One ZK analytics event with 6 parameters through Track, the facade and the bridge to the
+// simulated SDK, against building the event's JSON text alone (the same 9 members), and
+// the simulated SDK's own part (the bridge call with the finished text: the phone's call
+// log and the SDK's event record). Ratios are printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "device/Phone.h"
+#include "device/sdk/Sdk.h"
+#include "engine/android/JavaClass.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Scripts/SingleManager/Track.h"
+#include "game/sdk/facade/NativeInterface.h"
+#include "game/sdk/facade/Ombrix.h"
+
+namespace {
+
+Ombrix::TrackParameters SixParameters() {
+    return {{"time_cost", 37.25f}, {"flags", "{\n  \"bulbs\": 1,\n  \"isTips\": false\n}"}, {"level", 12},
+            {"isReward", true},    {"mode", "theater"},                                    {"bulbs", std::int64_t{3}}};
+}
+
+class World {
+public:
+    World() {
+        dir_ = std::filesystem::temp_directory_path() / ("tallmoor-bench-track-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        engine::Engine::ResetWorld();
+        engine::Application::SetPersistentDataPath(dir_);
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        engine::PlayerPrefs::Open(dir_);
+        device::Phone::Install();
+        Tallmoor::Track* track = Tallmoor::Track::Inst();
+        track->Setup();
+        track->SetZorvikGlobalArgs("剧院界面", "Theater_12", 12);
+    }
+    ~World() {
+        engine::Engine::ResetWorld();
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void BM_ZorvikEventThroughTheFacade(benchmark::State& state) {
+    World world;
+    Tallmoor::Track* track = Tallmoor::Track::Inst();
+    Ombrix::TrackParameters parameters = SixParameters();
+    for (auto _ : state) {
+        // The context members are written into the same map again each time.
+        track->ZorvikEvent("progre_completed", parameters);
+    }
+    state.counters["events_received"] = static_cast<double>(device::Sdk::TrackedEvents().size());
+}
+BENCHMARK(BM_ZorvikEventThroughTheFacade);
+
+void BM_JsonTextAlone(benchmark::State& state) {
+    Ombrix::TrackParameters parameters = SixParameters();
+    parameters["area_id"] = "剧院界面";
+    parameters["scene_id"] = "Theater_12";
+    parameters["pos"] = 12;
+    for (auto _ : state) {
+        std::string text = Ombrix::ToParameterText(parameters);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_JsonTextAlone);
+
+void BM_SimulatedSdkCallAlone(benchmark::State& state) {
+    World world;
+    Ombrix::TrackParameters parameters = SixParameters();
+    parameters["area_id"] = "剧院界面";
+    parameters["scene_id"] = "Theater_12";
+    parameters["pos"] = 12;
+    const std::string text = Ombrix::ToParameterText(parameters);
+    const engine::android::JavaObject sdk = engine::android::JavaClass(Ombrix::NativeInterface::ENGINE_SDK_CLASS).New();
+    const std::string method = "trackEvent";
+    for (auto _ : state) {
+        std::vector<engine::android::JavaValue> args;
+        args.reserve(3);
+        args.emplace_back("ZK");
+        args.emplace_back("progre_completed");
+        args.emplace_back(text);
+        sdk.CallValue(method, std::move(args));
+    }
+}
+BENCHMARK(BM_SimulatedSdkCallAlone);
+
+// Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !medians.count(name)) {
+                times[name] = run.GetAdjustedRealTime();
+                if (run.run_type == Run::RT_Aggregate) medians.insert(name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::set<std::string> medians;
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const char* name) {
+        const auto found = reporter.times.find(name);
+        return found != reporter.times.end() ? found->second : 0.0;
+    };
+    const double facade = time("BM_ZorvikEventThroughTheFacade");
+    const double json = time("BM_JsonTextAlone");
+    const double sdk = time("BM_SimulatedSdkCallAlone");
+    if (facade > 0 && json > 0) {
+        std::printf("BM_ZorvikEventThroughTheFacade / BM_JsonTextAlone = %.2f (target <= 2)\n", facade / json);
+        if (sdk > 0) {
+            std::printf("without the simulated SDK's own part: (facade - sdk) / json = %.2f\n", (facade - sdk) / json);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

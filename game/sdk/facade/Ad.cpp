@@ -1,0 +1,14 @@
+#include "game/sdk/facade/Ad.h"
+
+#include "game/sdk/facade/JsonRecord.h"
+
+namespace Ombrix {
+
+AdType Ad::Type() const {
+    if (const auto parsed = ParseEnum<AdType>(type)) return *parsed;
+    throw NativeFormatError("Ad type '" + type + "' names no AdType");
+}
+
+Ad Ad::FromJson(std::string_view text) { return ReadRecord<Ad>(text, "Ad"); }
+
+}  // namespace Ombrix

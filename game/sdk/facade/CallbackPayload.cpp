@@ -1,0 +1,17 @@
+#include "game/sdk/facade/CallbackPayload.h"
+
+#include "game/sdk/facade/JsonRecord.h"
+
+namespace Ombrix {
+
+CallbackPayload CallbackPayload::FromJson(std::string_view text) {
+    return ReadRecord<CallbackPayload>(text, "CallbackPayload");
+}
+
+std::string CallbackPayload::ToJson() const { return WriteRecord(*this); }
+
+std::string CallbackPayload::WrapValue(std::string identifier, std::string value) {
+    return CallbackPayload(std::move(identifier), std::move(value)).ToJson();
+}
+
+}  // namespace Ombrix
