@@ -16,17 +16,26 @@ std::string Shortest(T value) {
 }
 
 std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    // Copy runs of plain characters at once; call logs quote every text argument.
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            case '\t': escape = "\\t"; break;
+            default: continue;
         }
+        out.append(text, start, i - start);
+        out += escape;
+        start = i + 1;
     }
+    out.append(text, start, std::string::npos);
     out += '"';
     return out;
 }
