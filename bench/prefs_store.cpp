@@ -64,6 +64,34 @@ void Fill(int keys, Sink&& sink) {
     }
 }
 
+// Times each iteration of `once`, then runs `after` outside the timed part.
+template <class Once, class After>
+std::vector<double> TimeEach(benchmark::State& state, Once& once, After&& after) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        once();
+        auto t1 = Clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        micros.push_back(s * 1e6);
+        after();
+    }
+    return micros;
+}
+
+// The store holds the mixed keys, saved once.
+void FillStore(int keys) {
+    Fill(keys, [](const std::string& k, const nlohmann::json& v) {
+        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
+        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
+        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
+        else PlayerPrefs::SetString(k, v.get<std::string>());
+    });
+    PlayerPrefs::Save();
+}
+
 Figures Report(benchmark::State& state, std::vector<double>& micros) {
     std::sort(micros.begin(), micros.end());
     Figures f;
@@ -84,13 +112,7 @@ void BM_SqliteSetAndSave(benchmark::State& state) {
         state.SkipWithError("cannot open the store");
         return;
     }
-    Fill(keys, [](const std::string& k, const nlohmann::json& v) {
-        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
-        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
-        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
-        else PlayerPrefs::SetString(k, v.get<std::string>());
-    });
-    PlayerPrefs::Save();
+    FillStore(keys);
     std::int32_t counter = 0;
     auto once = [&] {
         ++counter;
@@ -99,16 +121,7 @@ void BM_SqliteSetAndSave(benchmark::State& state) {
     };
     for (int i = 0; i < WARMUP; ++i) once();
 
-    std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        once();
-        auto t1 = Clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        micros.push_back(s * 1e6);
-    }
+    std::vector<double> micros = TimeEach(state, once, [] {});
     PlayerPrefs::Close();
     PlayerPrefs::SetDurability(PlayerPrefs::Durability::Process);
     results[{"sqlite", powerLoss, keys}] = Report(state, micros);
@@ -125,13 +138,7 @@ void BM_SettingNodeSetAndSave(benchmark::State& state) {
         state.SkipWithError("cannot open the store");
         return;
     }
-    Fill(keys, [](const std::string& k, const nlohmann::json& v) {
-        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
-        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
-        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
-        else PlayerPrefs::SetString(k, v.get<std::string>());
-    });
-    PlayerPrefs::Save();
+    FillStore(keys);
     // Nodes over the int keys (every fourth key), as a holder table would build them.
     std::vector<std::unique_ptr<Tallmoor::SettingNodeInt>> nodes;
     for (int i = 0; i < keys; i += 4) {
@@ -145,18 +152,10 @@ void BM_SettingNodeSetAndSave(benchmark::State& state) {
     for (int i = 0; i < WARMUP; ++i) once();
     framework::EventPool::Update();
 
-    std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        once();
-        auto t1 = Clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        micros.push_back(s * 1e6);
+    std::vector<double> micros = TimeEach(state, once, [&] {
         // The frame's dispatch returns the event to its pool; not part of the set.
         if (counter % 64 == 0) framework::EventPool::Update();
-    }
+    });
     framework::EventPool::Update();
     nodes.clear();
     PlayerPrefs::Close();
@@ -198,16 +197,7 @@ void BM_JsonFileSetAndSave(benchmark::State& state) {
     };
     for (int i = 0; i < WARMUP; ++i) once();
 
-    std::vector<double> micros;
-    micros.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        once();
-        auto t1 = Clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        micros.push_back(s * 1e6);
-    }
+    std::vector<double> micros = TimeEach(state, once, [] {});
     results[{"json", powerLoss, keys}] = Report(state, micros);
 }
 
