@@ -3,6 +3,8 @@
 // component), an operation found by name in the class database, and either a fixed
 // argument or the event's own one ("dynamic"); listeners added from code follow them.
 // Raising the event calls every listener at once, authored ones first, in order.
+// A 2D vector reaches code listeners only: no operation kind carries one, so an authored
+// dynamic listener of such an event is called without an argument.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,15 +33,21 @@ void WriteListeners(const std::vector<InspectorListener>& listeners, Json& out, 
 void ReadListeners(std::vector<InspectorListener>& listeners, const Json& in, FieldReader& r);
 inline Argument EventArgument() { return Argument::None(); }
 inline Argument EventArgument(float value) { return Argument::Float(value); }
+inline Argument EventArgument(bool value) { return Argument::Bool(value); }
+inline Argument EventArgument(const std::string& value) { return Argument::String(value); }
+inline Argument EventArgument(Vector2) { return Argument::None(); }
 Argument EventArgument(Transform* value);
+
+template <class T>
+inline constexpr bool kEventArgument = std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+                                       std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
+                                       std::is_same_v<T, Transform*>;
 }  // namespace detail
 
 template <class... Args>
 class InspectorEvent {
-    static_assert(sizeof...(Args) == 0 ||
-                      (sizeof...(Args) == 1 &&
-                       (... && (std::is_same_v<Args, float> || std::is_same_v<Args, Transform*>))),
-                  "an InspectorEvent passes nothing, one float or one Transform*");
+    static_assert(sizeof...(Args) == 0 || (sizeof...(Args) == 1 && (... && detail::kEventArgument<Args>)),
+                  "an InspectorEvent passes nothing or one float, bool, string, Vector2 or Transform*");
 
 public:
     using Callback = std::function<void(Args...)>;
@@ -91,6 +99,9 @@ private:
     static constexpr ArgKind DynamicKind() {
         if constexpr (sizeof...(Args) == 0) return ArgKind::None;
         else if constexpr ((... && std::is_same_v<Args, float>)) return ArgKind::Float;
+        else if constexpr ((... && std::is_same_v<Args, bool>)) return ArgKind::Bool;
+        else if constexpr ((... && std::is_same_v<Args, std::string>)) return ArgKind::String;
+        else if constexpr ((... && std::is_same_v<Args, Vector2>)) return ArgKind::None;
         else return ArgKind::Object;
     }
     bool InRange(int index) const { return index >= 0 && static_cast<size_t>(index) < authored_.size(); }

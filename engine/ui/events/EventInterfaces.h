@@ -1,0 +1,71 @@
+#pragma once
+// The handler interfaces of the event system. A component takes an event by deriving its
+// interface after its behaviour base:
+//   class Knob : public Behaviour, public IPointerDownHandler, public IDragHandler { ... };
+// Events reach only live components (enabled, on an active object).
+namespace engine {
+
+class BaseEventData;
+class PointerEventData;
+
+class IEventSystemHandler {
+public:
+    virtual ~IEventSystemHandler() = default;
+};
+
+class IPointerEnterHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+
+class IPointerExitHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
+};
+
+class IPointerDownHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerDown(PointerEventData& eventData) = 0;
+};
+
+class IPointerUpHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerUp(PointerEventData& eventData) = 0;
+};
+
+class IPointerClickHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+
+class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
+class IBeginDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnBeginDrag(PointerEventData& eventData) = 0;
+};
+
+class IDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDrag(PointerEventData& eventData) = 0;
+};
+
+class IEndDragHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+class ISelectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnSelect(BaseEventData& eventData) = 0;
+};
+
+class IDeselectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDeselect(BaseEventData& eventData) = 0;
+};
+
+}  // namespace engine
