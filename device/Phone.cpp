@@ -8,6 +8,7 @@
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
 #include "device/sdk/SdkClasses.h"
+#include "engine/ui/Screen.h"
 #include "engine/android/JavaNames.h"
 #include "engine/android/NativeMessage.h"
 #include "engine/input/Input.h"
@@ -113,6 +114,8 @@ void Phone::WriteSensors(const PhoneScript& script) {
     engine::Input::gyro().SetUserAcceleration(script.userAcceleration);
     // The accelerometer feels gravity too.
     engine::Input::SetAcceleration(script.gravity + script.userAcceleration);
+    engine::Screen::SetResolution(script.screenWidth, script.screenHeight);
+    if (script.safeArea.width > 0 && script.safeArea.height > 0) engine::Screen::SetSafeArea(script.safeArea);
 }
 
 }  // namespace device

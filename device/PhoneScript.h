@@ -2,10 +2,12 @@
 // What the simulated phone answers. The defaults make a plausible phone with the game
 // installed; tests and the host change what they need.
 #include <set>
+
 #include <string>
 
 #include "device/sdk/SdkScript.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace device {
 
@@ -37,6 +39,12 @@ struct PhoneScript {
     bool gyroscopeSupported = true;
     engine::Vector3 gravity{0, -1, 0};
     engine::Vector3 userAcceleration{};
+
+    // The screen in pixels and its safe area (x, y, width, height from the bottom left);
+    // an empty safe area means the whole screen.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    engine::Rect safeArea{0, 0, 0, 0};
 
     // "Class.member" names (e.g. "android.media.AudioManager.getStreamVolume") whose calls
     // throw a Java exception after being logged.

@@ -10,6 +10,7 @@
 #include "engine/android/JavaException.h"
 #include "engine/android/JavaNames.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/support/PhoneTest.h"
@@ -141,3 +142,17 @@ TEST_F(PhoneClassesTest, KeyDownArrivesAsAMessageOnTheNextFrame) {
 }
 
 }  // namespace phone_classes_test
+
+TEST(PhoneScreen, ScriptSetsResolutionAndSafeArea) {
+    device::PhoneScript script;
+    script.screenWidth = 1080;
+    script.screenHeight = 2400;
+    script.safeArea = engine::Rect(0, 60, 1080, 2250);
+    device::Phone::Install(script);
+    EXPECT_EQ(engine::Screen::height(), 2400);
+    EXPECT_EQ(engine::Screen::safeArea().y, 60);
+    device::Phone::Install();
+    EXPECT_EQ(engine::Screen::height(), 1920) << "the default phone is 1080 x 1920";
+    EXPECT_EQ(engine::Screen::safeArea().height, 1920);
+    engine::android::JavaBridge::Clear();
+}
