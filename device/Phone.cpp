@@ -45,6 +45,7 @@ void Phone::Install(PhoneScript script) {
     InstallAppClasses();
     InstallSdkClasses();
     WriteSensors(script);
+    WriteScreen(script);
 }
 
 void Phone::Reset() { Install(PhoneScript{}); }
@@ -57,7 +58,8 @@ PhoneScript Phone::Script() {
 
 void Phone::Edit(const std::function<void(PhoneScript&)>& change) {
     // Changed outside the lock, so the change may read the phone itself.
-    PhoneScript script = Script();
+    const PhoneScript before = Script();
+    PhoneScript script = before;
     change(script);
     {
         State& s = S();
@@ -65,6 +67,10 @@ void Phone::Edit(const std::function<void(PhoneScript&)>& change) {
         s.script = script;
     }
     WriteSensors(script);
+    // Only a changed screen is written, so an edit keeps a safe area set by hand.
+    if (script.screenWidth != before.screenWidth || script.screenHeight != before.screenHeight ||
+        !(script.safeArea == before.safeArea))
+        WriteScreen(script);
 }
 
 std::vector<PhoneCall> Phone::Calls() {
@@ -114,6 +120,9 @@ void Phone::WriteSensors(const PhoneScript& script) {
     engine::Input::gyro().SetUserAcceleration(script.userAcceleration);
     // The accelerometer feels gravity too.
     engine::Input::SetAcceleration(script.gravity + script.userAcceleration);
+}
+
+void Phone::WriteScreen(const PhoneScript& script) {
     engine::Screen::SetResolution(script.screenWidth, script.screenHeight);
     if (script.safeArea.width > 0 && script.safeArea.height > 0) engine::Screen::SetSafeArea(script.safeArea);
 }

@@ -39,6 +39,7 @@ public:
 
 private:
     static void WriteSensors(const PhoneScript& script);
+    static void WriteScreen(const PhoneScript& script);
 };
 
 }  // namespace device
