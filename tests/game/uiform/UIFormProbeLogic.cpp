@@ -1,0 +1,7 @@
+#include "tests/game/uiform/UIFormProbeLogic.h"
+
+namespace uiform_test {
+
+ENGINE_REGISTER(UIFormProbeLogic, "Test.UIFormProbeLogic")
+
+}  // namespace uiform_test
