@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "game/tools/EventManager.h"
 #include "game/tools/MonoSingle.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -94,22 +95,6 @@ void BM_StaticPointer(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticPointer);
 
-// Keeps each benchmark's time per iteration (the median when repeated) for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !medians.count(name)) {
-                times[name] = run.GetAdjustedRealTime();
-                if (run.run_type == Run::RT_Aggregate) medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> medians;
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

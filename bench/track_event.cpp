@@ -24,6 +24,7 @@
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/sdk/facade/NativeInterface.h"
 #include "game/sdk/facade/Ombrix.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -101,22 +102,6 @@ void BM_SimulatedSdkCallAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedSdkCallAlone);
 
-// Keeps each benchmark's time per iteration (the median when repeated) for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !medians.count(name)) {
-                times[name] = run.GetAdjustedRealTime();
-                if (run.run_type == Run::RT_Aggregate) medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> medians;
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

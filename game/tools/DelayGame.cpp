@@ -151,18 +151,24 @@ void DrainIncoming(State& s) {
     s.draining.Clear();
 }
 
+// Sweeps the entries a walk marked as gone when the walk ends, also when an action
+// throws, unless a reset replaced the queues meanwhile.
+template <class Queue>
+struct SweepAtEnd {
+    State& s;
+    Queue& queue;
+    std::uint64_t generation;
+    bool any = false;
+    ~SweepAtEnd() {
+        if (any && s.generation == generation) Sweep(queue);
+    }
+};
+
 // Newest first; every due entry leaves the queue before its action runs, so a failing
 // one is gone. Entries added by the actions lie behind the walk and wait a tick.
 bool RunOneShots(State& s) {
     const std::uint64_t generation = s.generation;
-    struct SweepAtEnd {
-        State& s;
-        std::uint64_t generation;
-        bool any = false;
-        ~SweepAtEnd() {
-            if (any && s.generation == generation) Sweep(s.actions);
-        }
-    } sweep{s, generation};
+    SweepAtEnd<decltype(s.actions)> sweep{s, s.actions, generation};
     for (size_t i = s.actions.size(); i-- > 0;) {
         OneShot& e = s.actions[i];
         if (!(e.due <= s.currentTime)) continue;
@@ -183,14 +189,7 @@ bool RunOneShots(State& s) {
 // grow (and move) under it.
 bool RunSustained(State& s) {
     const std::uint64_t generation = s.generation;
-    struct SweepAtEnd {
-        State& s;
-        std::uint64_t generation;
-        bool any = false;
-        ~SweepAtEnd() {
-            if (any && s.generation == generation) Sweep(s.sustainedActions);
-        }
-    } sweep{s, generation};
+    SweepAtEnd<decltype(s.sustainedActions)> sweep{s, s.sustainedActions, generation};
     for (size_t i = s.sustainedActions.size(); i-- > 0;) {
         Sustained& e = s.sustainedActions[i];
         DelayGame::SustainedAction run = std::move(e.action);
