@@ -53,6 +53,14 @@ bool TablesInBounds(const std::vector<std::uint8_t>& d, int offset) {
     return std::uint64_t{longMetrics} * 4 <= hmtxLen && longMetrics > 0;
 }
 
+// Where the font's table directory starts; the first face of a collection (.ttc). -1 when
+// the data is too short to tell: the reader looks at a collection's first offset unchecked.
+int FirstFontOffset(const std::vector<std::uint8_t>& d) {
+    if (d.size() < 12) return -1;
+    if (std::equal(d.begin(), d.begin() + 4, "ttcf") && d.size() < 16) return -1;
+    return stbtt_GetFontOffsetForIndex(d.data(), 0);
+}
+
 }  // namespace
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
@@ -62,7 +70,7 @@ bool Font::Load(std::span<const std::uint8_t> bytes) {
     impl_ = std::make_unique<Impl>();
     impl_->bytes.assign(bytes.begin(), bytes.end());
     const auto& d = impl_->bytes;
-    const int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
+    const int offset = FirstFontOffset(d);
     if (!TablesInBounds(d, offset) || !stbtt_InitFont(&impl_->info, d.data(), offset)) {
         Log::Warning("Font '" + GetName() + "' is not a readable TrueType font; its text measures as empty");
         impl_ = std::make_unique<Impl>();
