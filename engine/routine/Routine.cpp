@@ -107,7 +107,7 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
     }
 }
 
-void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+void RoutineScheduler::Stop(std::shared_ptr<RoutineState> state) {
     if (!state || state->done) return;
     if (state->running) {
         // Stopping itself from inside: finish once the current segment returns.

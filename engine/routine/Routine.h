@@ -127,7 +127,8 @@ inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) { return detail::W
 class RoutineScheduler {
 public:
     static std::shared_ptr<RoutineState> Start(Behaviour& owner, Routine routine);
-    static void Stop(const std::shared_ptr<RoutineState>& state);
+    // By value: finishing a routine may destroy the handle the caller passed in.
+    static void Stop(std::shared_ptr<RoutineState> state);
     static void StopAll(const Behaviour& owner);
     static size_t RunningCount();
 
