@@ -27,11 +27,17 @@ void Append(std::vector<T>& records, T record) {
     records.push_back(std::move(record));
 }
 
+// Work for the SDK's thread and the frames until it runs.
+struct Queued {
+    std::function<void()> work;
+    int frames = 1;
+};
+
 struct State {
     std::mutex mutex;
     std::shared_ptr<engine::android::JavaProxy> listener;
     std::optional<double> launchDue;  // real time at which the running launch flow ends
-    std::vector<std::function<void()>> queued;
+    std::vector<Queued> queued;
     std::vector<TrackedEvent> tracked;
     std::vector<std::string> reports;
     std::vector<std::thread> threads;
@@ -125,15 +131,26 @@ void Sdk::RunQueuedWork() {
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(S().mutex);
-        work.swap(S().queued);
+        std::vector<Queued>& queued = S().queued;
+        // Due work leaves in queue order; the rest waits one frame less.
+        std::erase_if(queued, [&work](Queued& q) {
+            if (--q.frames > 0) return false;
+            work.push_back(std::move(q.work));
+            return true;
+        });
     }
     if (work.empty()) return;
     std::thread thread([work = std::move(work)] {
         // Nothing may unwind out of the thread; a failing step is logged and the rest go on.
         for (const auto& step : work) engine::GuardedCall("device.Sdk", step);
     });
-    std::lock_guard lock(S().mutex);
-    S().threads.push_back(std::move(thread));
+    {
+        std::lock_guard lock(S().mutex);
+        S().threads.push_back(std::move(thread));
+    }
+    // The frame's updates start only once the SDK has spoken: what it handed over lands
+    // in this frame, not in a frame that depends on the thread's speed.
+    JoinThreads();
 }
 
 void Sdk::JoinThreads() {
@@ -168,10 +185,10 @@ void Sdk::StartLaunch() {
 void Sdk::ShowAd(const std::string& type, const std::string& identifier) {
     const SdkScript script = Phone::Script().sdk;
     const auto found = script.ads.find(type);
-    const SdkAdScript ad = found != script.ads.end() ? found->second : SdkAdScript{false, "FAIL", "", "", 0};
+    const SdkAdScript ad = found != script.ads.end() ? found->second : SdkAdScript{false, "FAIL", "", "", 0, "", 0};
     if (ad.result.empty()) return;
     QueueOnSdkThread([type, identifier, ad] {
-        const std::string record = AdRecord(type, ad);
+        const std::string record = AdRecord(ad.servedType.empty() ? type : ad.servedType, ad);
         const bool shows = ad.ready && ad.result != "FAIL";
         if (!shows) {
             DeliverAdEvent(Payload("OnAdFailedToShow", record));
@@ -180,9 +197,16 @@ void Sdk::ShowAd(const std::string& type, const std::string& identifier) {
         }
         DeliverAdEvent(Payload("OnAdShown", record));
         DeliverAdEvent(Payload("OnAdRevenue", record));
-        if (ad.result == "REWARD") DeliverAdEvent(Payload("OnAdRewarded", record));
-        DeliverAdEvent(Payload("OnAdClosed", record));
-        SendResult(identifier, ad.result);
+        auto end = [identifier, ad, record] {
+            if (ad.result == "REWARD") DeliverAdEvent(Payload("OnAdRewarded", record));
+            DeliverAdEvent(Payload("OnAdClosed", record));
+            SendResult(identifier, ad.result);
+        };
+        if (ad.showFrames > 0) {
+            QueueOnSdkThread(std::move(end), ad.showFrames);
+        } else {
+            end();
+        }
     });
 }
 
@@ -196,9 +220,9 @@ void Sdk::RecordReport(std::string text) {
     Append(S().reports, std::move(text));
 }
 
-void Sdk::QueueOnSdkThread(std::function<void()> work) {
+void Sdk::QueueOnSdkThread(std::function<void()> work, int frames) {
     std::lock_guard lock(S().mutex);
-    S().queued.push_back(std::move(work));
+    S().queued.push_back({std::move(work), frames < 1 ? 1 : frames});
 }
 
 void Sdk::Tick() {

@@ -3,9 +3,10 @@
 // launch flow, the analytics events it received and the work it does on its own thread.
 //
 // Like the real SDK, ad events and attribution answers come from a second thread. Work
-// queued during a frame starts on that thread at the next frame's update and is joined at
-// the end of the same frame, so its messages reach the game at the start of the frame
-// after: tests stay deterministic without sleeping.
+// queued during a frame runs on that thread at the next frame, before the frame's
+// updates, and the main loop waits for it there: what it hands to the game's main-loop
+// queues is taken by that frame's updates, and its messages reach the game at the start
+// of the frame after. Tests stay deterministic without sleeping.
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +51,10 @@ public:
     // {"identifier": identifier, "value": value}
     static std::string Payload(const std::string& identifier, const std::string& value);
 
-    // Starts the queued work on the SDK's thread now, and waits for every such thread.
+    // Counts one frame for the queued work and runs what is due on the SDK's thread now,
+    // waiting for it.
     static void RunQueuedWork();
+    // Waits for every SDK thread still running.
     static void JoinThreads();
 
     // For the simulated classes.
@@ -61,8 +64,9 @@ public:
     static void ShowAd(const std::string& type, const std::string& identifier);
     static void RecordTrackedEvent(TrackedEvent event);
     static void RecordReport(std::string text);
-    // Runs `work` on the SDK's thread at the next frame.
-    static void QueueOnSdkThread(std::function<void()> work);
+    // Runs `work` on the SDK's thread at the next frame, or `frames` frames from now
+    // (at least 1). Work queued from the SDK's thread counts from the frame it runs in.
+    static void QueueOnSdkThread(std::function<void()> work, int frames = 1);
 
 private:
     static void Tick();

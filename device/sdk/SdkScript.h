@@ -17,6 +17,12 @@ struct SdkAdScript {
     std::string networkName = "admob";
     std::string adUnitId;
     double ecpm = 0;
+    // The kind the record names; empty: the kind asked for. "INTERSTITIAL" under "VIDEO"
+    // is an interstitial the SDK serves in place of a requested video.
+    std::string servedType;
+    // Frames the ad stays on screen: the shown and revenue events come at the frame after
+    // the request, the reward, the close and the result this many frames later.
+    int showFrames = 0;
 };
 
 struct SdkScript {
@@ -28,9 +34,9 @@ struct SdkScript {
 
     // Ad kinds the SDK knows; a kind not listed has no fill.
     std::map<std::string, SdkAdScript> ads = {
-        {"VIDEO", {true, "REWARD", "admob", "ca-app-pub-video", 12.5}},
-        {"INTERSTITIAL", {true, "COMPLETE", "admob", "ca-app-pub-interstitial", 6.25}},
-        {"BANNER", {true, "COMPLETE", "admob", "ca-app-pub-banner", 0.5}},
+        {"VIDEO", {true, "REWARD", "admob", "ca-app-pub-video", 12.5, "", 0}},
+        {"INTERSTITIAL", {true, "COMPLETE", "admob", "ca-app-pub-interstitial", 6.25, "", 0}},
+        {"BANNER", {true, "COMPLETE", "admob", "ca-app-pub-banner", 0.5, "", 0}},
     };
     int bannerHeight = 150;
     bool networkAvailable = true;
