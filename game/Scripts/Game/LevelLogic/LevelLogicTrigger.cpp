@@ -1,0 +1,16 @@
+#include "game/Scripts/Game/LevelLogic/LevelLogicTrigger.h"
+
+namespace Tallmoor {
+
+ENGINE_REGISTER(LevelLogicTrigger, "Tallmoor.LevelLogicTrigger")
+
+void LevelLogicTrigger::Bind(engine::TypeBuilder<LevelLogicTrigger>& b) {
+    b.Field("invokeEvent", &LevelLogicTrigger::invokeEvent);
+    b.Method("Trigger", &LevelLogicTrigger::Trigger);
+}
+
+void LevelLogicTrigger::Trigger() {
+    if (isActiveAndEnabled()) invokeEvent.Invoke();
+}
+
+}  // namespace Tallmoor

@@ -1,0 +1,13 @@
+#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDisabled.h"
+
+namespace Tallmoor {
+
+ENGINE_REGISTER(LevelLogicTriggerDisabled, "Tallmoor.LevelLogicTriggerDisabled")
+
+void LevelLogicTriggerDisabled::Bind(engine::TypeBuilder<LevelLogicTriggerDisabled>& b) {
+    b.Field("invokeEvent", &LevelLogicTriggerDisabled::invokeEvent);
+}
+
+void LevelLogicTriggerDisabled::OnDisable() { invokeEvent.Invoke(); }
+
+}  // namespace Tallmoor

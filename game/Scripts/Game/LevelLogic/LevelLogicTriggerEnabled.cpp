@@ -1,0 +1,13 @@
+#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerEnabled.h"
+
+namespace Tallmoor {
+
+ENGINE_REGISTER(LevelLogicTriggerEnabled, "Tallmoor.LevelLogicTriggerEnabled")
+
+void LevelLogicTriggerEnabled::Bind(engine::TypeBuilder<LevelLogicTriggerEnabled>& b) {
+    b.Field("invokeEvent", &LevelLogicTriggerEnabled::invokeEvent);
+}
+
+void LevelLogicTriggerEnabled::OnEnable() { invokeEvent.Invoke(); }
+
+}  // namespace Tallmoor

@@ -1,0 +1,13 @@
+#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerStart.h"
+
+namespace Tallmoor {
+
+ENGINE_REGISTER(LevelLogicTriggerStart, "Tallmoor.LevelLogicTriggerStart")
+
+void LevelLogicTriggerStart::Bind(engine::TypeBuilder<LevelLogicTriggerStart>& b) {
+    b.Field("invokeEvent", &LevelLogicTriggerStart::invokeEvent);
+}
+
+void LevelLogicTriggerStart::Start() { invokeEvent.Invoke(); }
+
+}  // namespace Tallmoor
