@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,10 +17,11 @@
 namespace {
 
 void Usage() {
-    std::cout << "usage: tallmoor [--frames N] [--dt SECONDS] [--data FOLDER]\n"
+    std::cout << "usage: tallmoor [--frames N] [--dt SECONDS] [--data FOLDER] [--assets FOLDER]\n"
                  "  --frames N      frames to run (default 600)\n"
                  "  --dt SECONDS    time step of each frame (default 0.016667)\n"
-                 "  --data FOLDER   persistent data folder (default ./tallmoor-data)\n";
+                 "  --data FOLDER   persistent data folder (default ./tallmoor-data)\n"
+                 "  --assets FOLDER the game's assets (default: the checkout's assets folder)\n";
 }
 
 }  // namespace
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     int frames = 600;
     float dt = 1.0f / 60.0f;
     std::filesystem::path data = "tallmoor-data";
+    std::filesystem::path assets = TALLMOOR_ASSETS_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
             if (arg == "--frames") frames = std::stoi(value());
             else if (arg == "--dt") dt = std::stof(value());
             else if (arg == "--data") data = value();
+            else if (arg == "--assets") assets = value();
             else if (arg == "--help" || arg == "-h") {
                 Usage();
                 return 0;
@@ -65,6 +69,11 @@ int main(int argc, char** argv) {
         std::cout << "\n";
     });
 
+    if (!std::filesystem::is_directory(assets)) {
+        std::cerr << "no assets folder at " << assets << "\n";
+        return 2;
+    }
+    engine::AssetDatabase::SetRoot(std::filesystem::absolute(assets));
     std::filesystem::create_directories(data);
     engine::Application::SetPersistentDataPath(std::filesystem::absolute(data));
     // The game runs on the simulated phone, with the player's store in the data folder.

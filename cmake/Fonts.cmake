@@ -20,6 +20,11 @@ tallmoor_font_source(TALLMOOR_FONT_DEJAVU DejaVuSans.ttf fonts-dejavu-core
 # A collection; the font loader reads its first face (WenQuanYi Micro Hei).
 tallmoor_font_source(TALLMOOR_FONT_WQY wqy-microhei.ttc fonts-wqy-microhei
   /usr/share/fonts/truetype/wqy /usr/share/fonts/wqy-microhei)
+# The default font has neither Devanagari nor Thai.
+tallmoor_font_source(TALLMOOR_FONT_DEVANAGARI Lohit-Devanagari.ttf fonts-lohit-deva
+  /usr/share/fonts/truetype/lohit-devanagari)
+tallmoor_font_source(TALLMOOR_FONT_THAI Garuda.ttf fonts-tlwg-garuda-ttf
+  /usr/share/fonts/truetype/tlwg)
 
 set(font_copies)
 # tallmoor_copy_font(<source> <asset file name>)
@@ -40,6 +45,8 @@ tallmoor_copy_font(${TALLMOOR_FONT_DEJAVU} CurrentFont.ttf)
 foreach(language ChineseSimplified ChineseTraditional Japanese Korean)
   tallmoor_copy_font(${TALLMOOR_FONT_WQY} ${language}.ttf)
 endforeach()
+tallmoor_copy_font(${TALLMOOR_FONT_DEVANAGARI} Hindi.ttf)
+tallmoor_copy_font(${TALLMOOR_FONT_THAI} Thai.ttf)
 
 add_custom_target(tallmoor_fonts ALL DEPENDS ${font_copies})
 

@@ -277,9 +277,11 @@ TEST_F(DictionariesTest, TheFontsLoadAndCoverTheirLanguagesTexts) {
     EXPECT_TRUE(defaultFont->isLoaded());
     EXPECT_EQ(defaultFont->path(), LocalizationHelper::DEFAULT_FONT);
 
-    // The collection's first face serves the four; every other language has the default.
+    // The collection's first face serves the CJK four, two more fonts Hindi and Thai; every other
+    // language has the default.
     const std::map<std::string, std::string> ownSample{
-        {"ChineseSimplified", "简"}, {"ChineseTraditional", "體"}, {"Japanese", "あ"}, {"Korean", "한"}};
+        {"ChineseSimplified", "简"}, {"ChineseTraditional", "體"}, {"Japanese", "あ"}, {"Korean", "한"},
+        {"Hindi", "ह"}, {"Thai", "ไ"}};
     for (Language language : AllLanguages()) {
         const std::string name = ToString(language);
         SCOPED_TRACE(name);
@@ -295,8 +297,6 @@ TEST_F(DictionariesTest, TheFontsLoadAndCoverTheirLanguagesTexts) {
             EXPECT_EQ(font, defaultFont);
         }
 
-        // No font of the two scripts yet: their texts fall back to the default font's placeholder glyph.
-        if (name == "Thai" || name == "Hindi") continue;
         std::vector<std::string> texts;
         for (const auto& file : OwnFiles(name)) {
             for (auto& [key, text] : FlattenAsset(file)) texts.push_back(std::move(text));
