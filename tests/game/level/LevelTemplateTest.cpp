@@ -9,10 +9,10 @@
 #include "engine/scene/World.h"
 #include "game/Scripts/Game/Level/GameLevel.h"
 #include "game/Scripts/Game/Level/InstantiateStill.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTrigger.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDelay.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerEnabled.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerStart.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTrigger.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerDelay.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerEnabled.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerStart.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace level_test {

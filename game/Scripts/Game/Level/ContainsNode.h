@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/events/InspectorEvent.h"
 #include "engine/scene/Transform.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsType.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsType.h"
 
 namespace Tallmoor {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

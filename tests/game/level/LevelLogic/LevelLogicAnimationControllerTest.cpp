@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicAnimationController.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicAnimationController.h"
 #include "tests/support/WorldTest.h"
 
 namespace levellogic_test {

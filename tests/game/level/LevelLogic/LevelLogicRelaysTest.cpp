@@ -8,12 +8,12 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTrigger.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDelay.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDisabled.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerEnabled.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerInstantiate.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerStart.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTrigger.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerDelay.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerDisabled.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerEnabled.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerInstantiate.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerStart.h"
 #include "tests/support/WorldTest.h"
 
 namespace levellogic_test {

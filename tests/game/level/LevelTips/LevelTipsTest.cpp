@@ -16,10 +16,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsClick.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsDoubleClick.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsDrag.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsSimple.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsClick.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsDoubleClick.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsDrag.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsSimple.h"
 #include "tests/support/WorldTest.h"
 
 namespace leveltips_test {

@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicAnimationController.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicAnimationController.h"
 
 #include <algorithm>
 

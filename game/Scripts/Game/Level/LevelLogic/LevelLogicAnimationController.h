@@ -5,7 +5,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/events/InspectorEvent.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

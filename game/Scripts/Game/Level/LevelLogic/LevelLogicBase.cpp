@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 #include "engine/scene/Transform.h"
 

@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTrigger.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTrigger.h"
 
 namespace Tallmoor {
 

@@ -2,7 +2,7 @@
 // A gate: relays a call to its listeners only while it is live. The play screens also
 // hang their own listeners on the gate below a button.
 #include "engine/events/InspectorEvent.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

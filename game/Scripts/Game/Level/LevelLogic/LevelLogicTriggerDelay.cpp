@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDelay.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerDelay.h"
 
 namespace Tallmoor {
 

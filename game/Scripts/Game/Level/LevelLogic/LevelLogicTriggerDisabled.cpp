@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerDisabled.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerDisabled.h"
 
 namespace Tallmoor {
 

@@ -2,7 +2,7 @@
 // Raises its event each time the component becomes inactive: it or an ancestor is disabled
 // or deactivated, or the level instance is destroyed while it is active.
 #include "engine/events/InspectorEvent.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerEnabled.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerEnabled.h"
 
 namespace Tallmoor {
 

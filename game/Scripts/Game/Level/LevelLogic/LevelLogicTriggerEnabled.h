@@ -2,7 +2,7 @@
 // Raises its event each time the component becomes active: right after creation (before
 // any start step) and whenever it or its object is enabled again.
 #include "engine/events/InspectorEvent.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

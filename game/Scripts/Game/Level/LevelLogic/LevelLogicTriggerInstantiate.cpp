@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerInstantiate.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerInstantiate.h"
 
 #include "engine/scene/Instantiate.h"
 #include "game/tools/Logger.h"

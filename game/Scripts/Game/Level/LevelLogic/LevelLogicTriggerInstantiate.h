@@ -2,7 +2,7 @@
 // Places a fresh, active copy of an authored object (often one kept inactive in the
 // level) as the last child of its own object, at the target's local placement.
 #include "engine/scene/GameObject.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

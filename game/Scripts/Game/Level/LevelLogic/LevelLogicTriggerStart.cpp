@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelLogic/LevelLogicTriggerStart.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerStart.h"
 
 namespace Tallmoor {
 

@@ -2,7 +2,7 @@
 // Raises its event once, at the component's start step: after the whole template exists
 // and before its first frame (or when first enabled, for one created disabled).
 #include "engine/events/InspectorEvent.h"
-#include "game/Scripts/Game/LevelLogic/LevelLogicBase.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
 namespace Tallmoor {
 

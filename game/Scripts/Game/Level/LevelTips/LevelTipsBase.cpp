@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelTips/LevelTipsBase.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsBase.h"
 
 #include <utility>
 

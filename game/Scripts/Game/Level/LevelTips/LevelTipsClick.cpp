@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelTips/LevelTipsClick.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsClick.h"
 
 #include <algorithm>
 #include <string>

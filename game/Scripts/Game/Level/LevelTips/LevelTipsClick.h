@@ -3,7 +3,7 @@
 // again from the first point.
 #include <functional>
 
-#include "game/Scripts/Game/LevelTips/LevelTipsBase.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsBase.h"
 
 namespace Tallmoor {
 

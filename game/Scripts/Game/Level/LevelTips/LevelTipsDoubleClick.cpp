@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelTips/LevelTipsDoubleClick.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsDoubleClick.h"
 
 namespace Tallmoor {
 

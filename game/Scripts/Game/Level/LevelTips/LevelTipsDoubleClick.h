@@ -4,7 +4,7 @@
 // Takes points only.
 #include <vector>
 
-#include "game/Scripts/Game/LevelTips/LevelTipsBase.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsBase.h"
 
 namespace Tallmoor {
 

@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelTips/LevelTipsDrag.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsDrag.h"
 
 #include <algorithm>
 #include <cmath>

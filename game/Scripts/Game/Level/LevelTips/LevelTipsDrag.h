@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
-#include "game/Scripts/Game/LevelTips/LevelTipsBase.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsBase.h"
 
 namespace Tallmoor {
 

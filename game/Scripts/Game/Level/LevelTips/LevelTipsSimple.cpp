@@ -1,4 +1,4 @@
-#include "game/Scripts/Game/LevelTips/LevelTipsSimple.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsSimple.h"
 
 namespace Tallmoor {
 

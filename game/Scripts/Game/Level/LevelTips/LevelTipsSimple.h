@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/Scripts/Game/LevelTips/LevelTipsBase.h"
+#include "game/Scripts/Game/Level/LevelTips/LevelTipsBase.h"
 
 namespace Tallmoor {
 
