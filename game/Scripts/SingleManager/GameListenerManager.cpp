@@ -1,7 +1,5 @@
 #include "game/Scripts/SingleManager/GameListenerManager.h"
 
-#include <algorithm>
-
 #include "engine/input/Input.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/SingleManager/AudioManager.h"
@@ -13,12 +11,12 @@ ENGINE_REGISTER(GameListenerManager, "Tallmoor.GameListenerManager")
 
 namespace {
 
-// A finger down or the left button down in this frame, anywhere on the screen.
+// The first finger or the left button down in this frame, anywhere on the screen. A
+// finger that joins one already down is no new press.
 bool PrimaryPointerDown() {
     if (engine::Input::GetMouseButtonDown(0)) return true;
     const auto& touches = engine::Input::touches();
-    return std::any_of(touches.begin(), touches.end(),
-                       [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; });
+    return !touches.empty() && touches.front().phase == engine::TouchPhase::Began;
 }
 
 }  // namespace

@@ -88,6 +88,21 @@ TEST_F(BackKeyTest, APressAnywherePlaysTheClickOnceAFrame) {
     EXPECT_EQ(Effect()->oneShotCount(), 2) << "a finger, with the mouse it simulates, clicks once";
     Frames(2);
     EXPECT_EQ(Effect()->oneShotCount(), 2) << "holding is no press";
+    Input::TouchDown(4, {60, 60});
+    Frames(1);
+    EXPECT_EQ(Effect()->oneShotCount(), 2) << "a second finger is not the primary pointer";
+    Input::TouchUp(3, {50, 50});
+    Input::TouchUp(4, {60, 60});
+    Frames(2);
+
+    // Without the simulated mouse the first finger still counts.
+    Input::SetSimulateMouseWithTouches(false);
+    Input::TouchDown(5, {70, 70});
+    Frames(1);
+    EXPECT_EQ(Effect()->oneShotCount(), 3);
+    Input::TouchDown(6, {80, 80});
+    Frames(1);
+    EXPECT_EQ(Effect()->oneShotCount(), 3);
 }
 
 class ClickWithoutAudioTest : public uiform_test::UIFormFixture {};
