@@ -133,8 +133,8 @@ void AdManager::ShowRewarded(const std::string& adPosition, ResultCallback callb
                                      {"ad_content", content},
                                      {"flags", flags}};
     const bool substitute = !ready && compose && IsReadyInterstitial(ignores);
-    // A video sends its "ad_call" when it shows, a substitute its own below.
-    if (!ready && !substitute) Track::Inst()->ZorvikEvent("ad_call", report);
+    // A video the SDK has sends its "ad_call" when it shows, a substitute its own below.
+    if (!(hasAd && ready) && !substitute) Track::Inst()->ZorvikEvent("ad_call", report);
 
     if (ready) {
         // Only a video that is really asked for waits for a reward: a refused request

@@ -241,6 +241,17 @@ TEST_F(AdManagerTest, ServedVideoReportsItsShowAndAnswersTrueOnItsReward) {
     manager->OnReward();
     Frames(1);
     EXPECT_EQ(answers.size(), 1u) << "answered once";
+
+    // Its own check skipped while the SDK has no video: asked for all the same, and the
+    // request is reported now, as no_ad.
+    Forget();
+    fake->rewarded = false;
+    manager->ShowRewarded("激励 跳过", Recorder(answers), false, {"rewarded"});
+    EXPECT_EQ(Asked("ShowRewarded"), 2u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          R"(ZK ad_call {"ad_type":"video","ad_id":"激励 跳过","ad_ecpm_parameter":"normal","ad_content":"video","flags":"no_ad"})",
+                          R"(UMENG showad_success {"position":"激励 跳过","type":"rewarded"})",
+                          R"(UMENG showRewarded_compose_success {"position":"激励 跳过","type":"rewarded"})"}));
 }
 
 TEST_F(AdManagerTest, OnlineSwitchesRewriteTheVideoReport) {
