@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
@@ -142,6 +143,39 @@ TEST_F(LocalizationComponentsTest, SplitTextShowsBothHalvesAndKeepsThemForOneWor
     EXPECT_EQ(left->text(), "Tap");
     EXPECT_EQ(right->text(), "here");
     EXPECT_TRUE(log.Contains("字符串长度不对"));
+}
+
+TEST_F(LocalizationComponentsTest, SplitRebuildsItsNearestHorizontalGroupAtOnce) {
+    // Row (group) > rowMarker, Box (group) > boxMarker, the split text.
+    auto rect = [](const std::string& name, engine::Transform* parent) {
+        auto* go = engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), name);
+        if (parent) go->transform()->SetParent(parent, false);
+        return static_cast<engine::RectTransform*>(go->transform());
+    };
+    auto* row = rect("Row", nullptr);
+    row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    auto* rowMarker = rect("RowMarker", row);
+    auto* box = rect("Box", row);
+    box->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    auto* boxMarker = rect("BoxMarker", box);
+    auto* left = MakeText("Left", "l");
+    left->transform()->SetParent(box, false);
+    auto* split = left->gameObject()->AddComponent<LocalizationTextSplit>();
+    split->SetTxtRight(MakeText("Right", "r"));
+    Localization::AddRawString("One", "Tap");
+    Localization::AddRawString("Two", "Tap here");
+
+    // Even a one-word text lays its group out.
+    boxMarker->SetAnchoredPosition({999, 999});
+    split->SetPath("One");
+    EXPECT_NE(boxMarker->anchoredPosition().x, 999);
+
+    // Its own group hidden: the outer row is not this text's layout.
+    box->gameObject()->SetActive(false);
+    rowMarker->SetAnchoredPosition({999, 999});
+    split->SetPath("Two");
+    EXPECT_EQ(left->text(), "Tap");
+    EXPECT_EQ(rowMarker->anchoredPosition().x, 999);
 }
 
 TEST_F(LocalizationComponentsTest, APositionMovesOnlyAlongItsFreeAxes) {

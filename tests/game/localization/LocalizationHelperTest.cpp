@@ -46,6 +46,7 @@ TEST_F(LocalizationHelperTest, FlattensNestedKeysAndListsInDocumentOrder) {
         {"L: [x, y, z]\n", {{"L.0", "x"}, {"L.1", "y"}, {"L.2", "z"}}},
         {"L:\n  - [a, b]\n", {{"L.0", "[a, b]"}}},
         {"Empty:\n", {{"Empty", ""}}},
+        {"\"\":\n  a: x\n", {{".a", "x"}}},  // an empty key is a path, not none
     };
     for (const auto& c : cases) EXPECT_EQ(LocalizationHelper::Flatten(c.yaml), c.expected) << c.yaml;
 }
@@ -72,7 +73,8 @@ TEST_F(LocalizationHelperTest, TheFirstTextOfAKeyWinsWithOneWarning) {
 }
 
 TEST_F(LocalizationHelperTest, ATextThatIsNoYamlMappingAddsNothing) {
-    for (const char* bad : {"K: [unclosed\n", "- a\n- b\n", "", "just words", "K: v\n  bad indent: x\n"}) {
+    for (const char* bad : {"K: [unclosed\n", "- a\n- b\n", "", "just words", "K: v\n  bad indent: x\n",
+                            "K: v\n---\nL: [broken\n"}) {
         Localization::RemoveAllRawStrings();
         EXPECT_THROW(LocalizationHelper::Instance().ParseData(bad, {}), std::runtime_error) << bad;
         EXPECT_EQ(Localization::DictionaryCount(), 0u) << bad;

@@ -30,13 +30,14 @@ std::string NodeText(const YAML::Node& node) {
     return out.c_str();
 }
 
-void Walk(const YAML::Node& mapping, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+// No path at the root only: under an empty key the names still start with ".".
+void Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::pair<std::string, std::string>>& out) {
     for (const auto& entry : mapping) {
         const std::string keyText = NodeText(entry.first);
-        const std::string name = path.empty() ? keyText : path + "." + keyText;
+        const std::string name = path ? *path + "." + keyText : keyText;
         const YAML::Node& value = entry.second;
         if (value.IsMap()) {
-            Walk(value, name, out);
+            Walk(value, &name, out);
         } else if (value.IsSequence()) {
             for (std::size_t i = 0; i < value.size(); ++i) out.emplace_back(name + "." + std::to_string(i), NodeText(value[i]));
         } else {
@@ -110,15 +111,18 @@ void LocalizationHelper::LoadData() {
 }
 
 std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(const std::string& yamlText) {
-    YAML::Node root;
+    // The whole stream is read, so a broken later document fails the file too.
+    std::vector<YAML::Node> documents;
     try {
-        root = YAML::Load(yamlText);
+        documents = YAML::LoadAll(yamlText);
     } catch (const YAML::Exception& e) {
         throw std::runtime_error(std::string("not a YAML text: ") + e.what());
     }
+    if (documents.empty()) throw std::runtime_error("the dictionary has no document");
+    const YAML::Node& root = documents.front();
     if (!root.IsMap()) throw std::runtime_error("the dictionary's root is not a mapping");
     std::vector<std::pair<std::string, std::string>> out;
-    Walk(root, "", out);
+    Walk(root, nullptr, out);
     return out;
 }
 

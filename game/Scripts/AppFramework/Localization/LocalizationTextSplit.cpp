@@ -48,7 +48,8 @@ void LocalizationTextSplit::Trigger(const std::string&) {
     } else {
         engine::Log::Error("字符串长度不对");
     }
-    if (auto* group = gameObject()->GetComponentInParent<engine::HorizontalLayoutGroup>()) {
+    // The nearest group, active or not: an outer one is not this text's layout.
+    if (auto* group = gameObject()->GetComponentInParent<engine::HorizontalLayoutGroup>(true)) {
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(group->rectTransform());
     }
 }
