@@ -102,6 +102,19 @@ TEST_F(LocalizationHelperTest, LoadDataReadsTheLanguageFilesBeforeDefault) {
     EXPECT_TRUE(log.Contains("Localization Load failed,Message.NoLight,Too dark"));
 }
 
+TEST_F(LocalizationHelperTest, ASecondLoadBeforeTheFirstArrivesLeavesOnlyTheSecondLanguage) {
+    Write(File("German"), "Message:\n  NoLight: Zu dunkel\n  OnlyGerman: ja\n");
+    Write(File("French"), "Message:\n  NoLight: Trop sombre\n");
+    PlayerSetting::LANGUAGE->Value("German");
+    LocalizationHelper::LoadData();
+    PlayerSetting::LANGUAGE->Value("French");
+    LocalizationHelper::LoadData();
+    Frames(3);
+    EXPECT_EQ(Localization::GetRawString("Message.NoLight"), "Trop sombre");
+    EXPECT_FALSE(Localization::HasRawString("Message.OnlyGerman"));
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+}
+
 TEST_F(LocalizationHelperTest, TheShippedEnglishDictionaryHasTheMessages) {
     engine::AssetDatabase::SetRoot(std::filesystem::path(TALLMOOR_SOURCE_DIR) / "assets");
     PlayerSetting::LANGUAGE->Value("English");

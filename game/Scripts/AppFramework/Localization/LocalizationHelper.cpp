@@ -107,7 +107,8 @@ void LocalizationHelper::LoadData() {
     framework::Localization::SetLocalizationHelper(&Instance());
     framework::Localization::RemoveAllRawStrings();
     const std::string language = PlayerSetting::LANGUAGE->Value().value_or("");
-    for (const auto& file : DictionaryFiles(language)) framework::Localization::ReadData(file);
+    const std::uint64_t generation = ++loadGeneration;
+    for (const auto& file : DictionaryFiles(language)) framework::Localization::ReadData(file, 0, generation);
 }
 
 std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(const std::string& yamlText) {
@@ -126,7 +127,10 @@ std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(con
     return out;
 }
 
-bool LocalizationHelper::ParseData(const std::string& dictionaryString, const std::any&) {
+bool LocalizationHelper::ParseData(const std::string& dictionaryString, const std::any& userData) {
+    if (const auto* generation = std::any_cast<std::uint64_t>(&userData); generation && *generation != loadGeneration) {
+        return true;
+    }
     for (auto& [key, value] : Flatten(dictionaryString)) {
         std::string text = Unescape(std::move(value));
         if (!framework::Localization::AddRawString(key, text)) Logger::Warn("Localization Load failed", key, text);

@@ -4,6 +4,7 @@
 // text components.
 #include <any>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,6 +51,11 @@ public:
 
     // The instance the framework parses with.
     static LocalizationHelper& Instance();
+
+private:
+    // Which LoadData a read belongs to: reads still queued from an earlier language are
+    // dropped, so a quick second switch cannot leave the first language's texts winning.
+    static inline std::uint64_t loadGeneration = 0;
 };
 
 }  // namespace Tallmoor
