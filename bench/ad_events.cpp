@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchWorld.h"
 #include <unistd.h>
 
 #include "device/Phone.h"
@@ -60,15 +62,9 @@ void HookMarks() {
     (void)hooked;
 }
 
-class World {
+class World : BenchWorld {
 public:
-    World() {
-        dir_ = std::filesystem::temp_directory_path() / ("tallmoor-bench-ads-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Engine::ResetWorld();
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::PlayerPrefs::Open(dir_);
+    World() : BenchWorld("ads") {
         HookSdkStart();
         device::Phone::Install();
         HookMarks();
@@ -80,14 +76,8 @@ public:
     }
     ~World() {
         device::Sdk::JoinThreads();
-        engine::Engine::ResetWorld();
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-private:
-    std::filesystem::path dir_;
 };
 
 std::string Event(const char* identifier, const char* type, double ecpm) {

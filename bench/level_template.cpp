@@ -182,14 +182,11 @@ BENCHMARK(BM_FrameEmptyWorld)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto frame = reporter.times.find("BM_FrameWithLiveLevel");
-    if (frame != reporter.times.end()) {
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    if (const double frame = reporter.Time("BM_FrameWithLiveLevel"); frame > 0) {
         // Times are in microseconds; a frame at 60 Hz is 16,667 us.
-        std::printf("live level frame: %.3f %% of a 16.7 ms frame (target < 1 %%)\n", frame->second / 16666.7 * 100);
+        std::printf("live level frame: %.3f %% of a 16.7 ms frame (target < 1 %%)\n", frame / 16666.7 * 100);
     }
     benchmark::Shutdown();
     engine::Engine::ResetWorld();

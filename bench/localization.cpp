@@ -16,7 +16,8 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "RatioReporter.h"
+#include "bench/BenchWorld.h"
+#include "bench/RatioReporter.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -38,22 +39,10 @@ using Tallmoor::LocalizationHelper;
 const std::filesystem::path ASSETS = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 const char* const LANGUAGE = "English";
 
-class World {
+class World : BenchWorld {
 public:
-    World() {
-        dir_ = std::filesystem::temp_directory_path() / ("tallmoor-bench-localization-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Engine::ResetWorld();
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::PlayerPrefs::Open(dir_);
+    World() : BenchWorld("localization") {
         engine::AssetDatabase::SetRoot(ASSETS);
-    }
-    ~World() {
-        engine::Engine::ResetWorld();
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Until every read is answered and its event dispatched.
     static void Settle() {
@@ -62,8 +51,6 @@ public:
         }
     }
 
-private:
-    std::filesystem::path dir_;
 };
 
 std::vector<std::string> DictionaryTexts(const std::string& language) {
@@ -155,19 +142,9 @@ BENCHMARK(BM_LanguageSwitchWith200Texts)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found != reporter.times.end() ? found->second : 0.0;
-    };
-    const double parse = time("BM_ParseDataOfOneLanguage");
-    const double yaml = time("BM_YamlLoadAlone");
-    if (parse > 0 && yaml > 0) {
-        std::printf("BM_ParseDataOfOneLanguage / BM_YamlLoadAlone = %.2f (target <= 1.5)\n", parse / yaml);
-    }
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("BM_ParseDataOfOneLanguage", "BM_YamlLoadAlone", "<= 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -99,18 +99,10 @@ BENCHMARK(BM_StaticPointer);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const auto ta = reporter.times.find(a);
-        const auto tb = reporter.times.find(b);
-        if (ta == reporter.times.end() || tb == reporter.times.end() || tb->second <= 0) return;
-        std::printf("%s / %s = %.2f\n", a, b, ta->second / tb->second);
-    };
-    ratio("BM_BusCall", "BM_DirectCalls");
-    ratio("BM_MonoSingleInst", "BM_StaticPointer");
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("BM_BusCall", "BM_DirectCalls");
+    reporter.PrintRatio("BM_MonoSingleInst", "BM_StaticPointer");
     benchmark::Shutdown();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/sdk/facade/NativeInterface.h"
 #include "game/sdk/facade/Ombrix.h"
+#include "bench/BenchWorld.h"
 #include "bench/RatioReporter.h"
 
 namespace {
@@ -33,29 +34,15 @@ Ombrix::TrackParameters SixParameters() {
             {"isReward", true},    {"mode", "theater"},                                    {"bulbs", std::int64_t{3}}};
 }
 
-class World {
+class World : BenchWorld {
 public:
-    World() {
-        dir_ = std::filesystem::temp_directory_path() / ("tallmoor-bench-track-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Engine::ResetWorld();
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::PlayerPrefs::Open(dir_);
+    World() : BenchWorld("track") {
         device::Phone::Install();
         Tallmoor::Track* track = Tallmoor::Track::Inst();
         track->Setup();
         track->SetZorvikGlobalArgs("剧院界面", "Theater_12", 12);
     }
-    ~World() {
-        engine::Engine::ResetWorld();
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
-private:
-    std::filesystem::path dir_;
 };
 
 void BM_ZorvikEventThroughTheFacade(benchmark::State& state) {
@@ -106,19 +93,13 @@ BENCHMARK(BM_SimulatedSdkCallAlone);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found != reporter.times.end() ? found->second : 0.0;
-    };
-    const double facade = time("BM_ZorvikEventThroughTheFacade");
-    const double json = time("BM_JsonTextAlone");
-    const double sdk = time("BM_SimulatedSdkCallAlone");
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    const double facade = reporter.Time("BM_ZorvikEventThroughTheFacade");
+    const double json = reporter.Time("BM_JsonTextAlone");
+    const double sdk = reporter.Time("BM_SimulatedSdkCallAlone");
     if (facade > 0 && json > 0) {
-        std::printf("BM_ZorvikEventThroughTheFacade / BM_JsonTextAlone = %.2f (target <= 2)\n", facade / json);
+        reporter.PrintRatio("BM_ZorvikEventThroughTheFacade", "BM_JsonTextAlone", "<= 2");
         if (sdk > 0) {
             std::printf("without the simulated SDK's own part: (facade - sdk) / json = %.2f\n", (facade - sdk) / json);
         }

@@ -12,6 +12,7 @@
 
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
+#include "bench/BenchWorld.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -30,15 +31,9 @@ using Tallmoor::UIFormHelper;
 const char* const A = "UIForm_SelectLevel";  // both in "Base"
 const char* const C = "UIForm_CasualList";
 
-class World {
+class World : BenchWorld {
 public:
-    World() {
-        dir_ = std::filesystem::temp_directory_path() / ("tallmoor-bench-forms-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        engine::Engine::ResetWorld();
-        engine::Application::SetPersistentDataPath(dir_);
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::PlayerPrefs::Open(dir_);
+    World() : BenchWorld("forms") {
         device::Phone::Install();
         engine::AssetDatabase::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
         Tallmoor::Track::Inst()->setup = true;
@@ -46,12 +41,6 @@ public:
         // One listener of the change event, as the audio manager will be.
         Tallmoor::EventManager::Inst()->AddListener<Tallmoor::UIFormChangeEvent>([](Tallmoor::Event&) {});
         UIFormHelper::CreateGroups();
-    }
-    ~World() {
-        engine::Engine::ResetWorld();
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Loads the forms once and closes them, so that they wait in the pool.
     static void Pool(const std::vector<std::string>& names) {
@@ -67,8 +56,6 @@ public:
         device::Sdk::ClearTrackedEvents();
     }
 
-private:
-    std::filesystem::path dir_;
 };
 
 void BM_PooledOpenCoverRevealClose(benchmark::State& state) {
