@@ -122,7 +122,8 @@ void TimeUtil::TrackRetainTime() {
         const std::int64_t start = online[i - 2];
         const std::int64_t end = online[i - 1];
         if (end > cutOff) {
-            total += static_cast<double>(end - std::max(start, cutOff));
+            // In doubles: stored stamps may be anything.
+            total += static_cast<double>(end) - static_cast<double>(std::max(start, cutOff));
         } else {
             online.erase(online.begin() + static_cast<std::ptrdiff_t>(i - 2),
                          online.begin() + static_cast<std::ptrdiff_t>(i));
