@@ -1,5 +1,6 @@
 // The SDK adapter and its listener on the simulated phone: events from the SDK's thread
 // handed to the main loop, their analytics, the video count and the revenue milestones.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -231,38 +232,71 @@ TEST_F(OmbrixAdHelperTest, EventsStayOnTheSdkThreadUntilTheNextFrameRunsThem) {
     EXPECT_EQ(sent[3].rfind("ZK ad_revenue ", 0), 0u) << sent[3];
 }
 
-TEST_F(OmbrixAdHelperTest, HourMilestonesReportEachThresholdWhoseMultipleTheSumPasses) {
+TEST_F(OmbrixAdHelperTest, HourMilestonesReportEveryMultipleTheSumPassesAtFloatPrecision) {
+    const float belowPoint4 = std::nextafter(0.4f, 0.0f);
+    const float max = std::numeric_limits<float>::max();
     struct Case {
         float from;
         float to;
-        std::vector<std::string> thresholds;
+        // Sends of the keys of 0.01, 0.02, 0.03, 0.3, 0.4, 0.5 and 0.6.
+        std::array<int, 7> sends;
+        bool bounded;
     };
     const std::vector<Case> cases{
-        {0.0f, 0.0f, {}},
-        {0.0f, 0.005f, {}},
-        {0.0f, 0.01f, {"0.01"}},
-        {0.0f, 0.02f, {"0.01", "0.02"}},
-        {0.01f, 0.02f, {"0.01", "0.02"}},
-        {0.02f, 0.03f, {"0.01", "0.03"}},
-        {0.3f, 0.31f, {"0.01"}},
-        {0.35f, 0.65f, {"0.01", "0.02", "0.03", "0.3", "0.4", "0.5", "0.6"}},
-        {0.39f, 0.4f, {"0.01", "0.02", "0.4"}},
-        {0.6f, 0.79f, {"0.01", "0.02", "0.03"}},
-        {0.79f, 0.8f, {"0.01", "0.02", "0.4"}},
-        {0.0f, 1e12f, {"0.01", "0.02", "0.03", "0.3", "0.4", "0.5", "0.6"}},
+        {0.0f, 0.0f, {}, false},
+        {0.0f, 0.005f, {}, false},
+        {0.0f, 0.01f, {1}, false},
+        {0.0f, 0.02f, {2, 1}, false},
+        {0.01f, 0.02f, {1, 1}, false},
+        {0.02f, 0.03f, {1, 0, 1}, false},
+        {0.3f, 0.31f, {1}, false},
+        {0.35f, 0.65f, {30, 15, 10, 1, 1, 1, 1}, false},
+        {0.35f, 0.85f, {50, 25, 17, 1, 2, 1, 1}, false},
+        {0.39f, 0.4f, {1, 1, 0, 0, 1}, false},
+        {0.6f, 0.79f, {19, 9, 6}, false},
+        {0.79f, 0.8f, {1, 1, 0, 0, 1}, false},
+        // One float step below 0.4 has not reached it; 0.4 itself has.
+        {0.0f, belowPoint4, {39, 19, 13, 1}, false},
+        {belowPoint4, 0.4f, {1, 1, 0, 0, 1}, false},
+        {0.0f, 1.0f, {100, 50, 33, 3, 2, 2, 1}, false},
+        {0.0f, 1.01f, {100, 50, 33, 3, 2, 2, 1}, true},
+        {0.0f, 1e12f, {100, 100, 100, 100, 100, 100, 100}, true},
+        {1e12f, max, {100, 100, 100, 100, 100, 100, 100}, true},
+        {max, max, {}, false},
     };
     // Keys are written with a point whatever the program's locale.
     struct Comma : std::numpunct<char> {
         char do_decimal_point() const override { return ','; }
     };
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    const std::array<const char*, 7> thresholds{"0.01", "0.02", "0.03", "0.3", "0.4", "0.5", "0.6"};
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::Format("{0} -> {1}", c.from, c.to));
         std::vector<std::string> expected;
-        for (const auto& t : c.thresholds) expected.push_back("48hour_ad_revenue_" + t);
+        for (std::size_t i = 0; i < thresholds.size(); ++i) {
+            expected.insert(expected.end(), static_cast<std::size_t>(c.sends[i]),
+                            std::string("48hour_ad_revenue_") + thresholds[i]);
+        }
         EXPECT_EQ(OmbrixAdHelper::Listener::HourMilestoneKeys(c.from, c.to), expected);
+        EXPECT_EQ(Warnings().size(), c.bounded ? 1u : 0u) << "one warning when a key is bounded";
     }
     std::locale::global(previous);
+}
+
+TEST_F(OmbrixAdHelperTest, AFloatSumOfSmallRevenuesReportsEachMultipleAtTheStepThatReachesIt) {
+    // 0.4 and 0.8 as the floats the sum is compared with.
+    const auto reached = [](float sum) { return (sum >= 0.4f ? 1 : 0) + (sum >= 0.8f ? 1 : 0); };
+    float sum = 0;
+    int total = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const float before = sum;
+        sum += 0.001f;
+        const auto keys = OmbrixAdHelper::Listener::HourMilestoneKeys(before, sum);
+        const auto sends = std::count(keys.begin(), keys.end(), "48hour_ad_revenue_0.4");
+        EXPECT_EQ(sends, reached(sum) - reached(before)) << "step " << i << ": " << before << " -> " << sum;
+        total += static_cast<int>(sends);
+    }
+    EXPECT_EQ(total, 2);
 }
 
 TEST_F(OmbrixAdHelperTest, RevenueWithinTheFirst48HoursAlsoGrowsThe48HourSum) {
@@ -315,14 +349,15 @@ TEST_F(OmbrixAdHelperTest, TotalMilestonesAreReportedOnceEachWhenADaysRevenueFir
     EXPECT_EQ(Sent("ADJUST"), std::vector<std::string>{}) << "0.06 reaches no new threshold";
 }
 
-TEST_F(OmbrixAdHelperTest, HugeRevenueReportsEachMilestoneOnceInOneFrame) {
+TEST_F(OmbrixAdHelperTest, HugeRevenueSendsEachMilestoneAtMostAHundredTimesInOneFrame) {
     nowMs = INSTALL_MS + HOUR_MS;
     FromOtherThread([](Ombrix::AdListener& l) { l.OnAdRevenue(Record("VIDEO", 1e12)); });
     Frames(2);
     const auto adjust = Sent("ADJUST");
-    EXPECT_EQ(adjust.size(), OmbrixAdHelper::TOTAL_THRESHOLDS.size() + 2) << "all totals, 48 h 0.4 and 0.5";
-    EXPECT_EQ(std::count(adjust.begin(), adjust.end(), "ADJUST 48hour_ad_revenue_0.4"), 1);
-    EXPECT_EQ(std::count(adjust.begin(), adjust.end(), "ADJUST 48hour_ad_revenue_0.5"), 1);
+    EXPECT_EQ(adjust.size(), OmbrixAdHelper::TOTAL_THRESHOLDS.size() + 200) << "all totals, 48 h 0.4 and 0.5";
+    EXPECT_EQ(std::count(adjust.begin(), adjust.end(), "ADJUST 48hour_ad_revenue_0.4"), 100);
+    EXPECT_EQ(std::count(adjust.begin(), adjust.end(), "ADJUST 48hour_ad_revenue_0.5"), 100);
+    EXPECT_EQ(Warnings().size(), 1u);
     EXPECT_FLOAT_EQ(PlayerPrefs::AD_REVENUE_48_HOUR->Value(), 1e12f);
 
     // The float sums stop at their largest value instead of turning infinite.
@@ -333,7 +368,7 @@ TEST_F(OmbrixAdHelperTest, HugeRevenueReportsEachMilestoneOnceInOneFrame) {
     Frames(2);
     EXPECT_EQ(PlayerPrefs::AD_REVENUE_DAY->Value(), std::numeric_limits<float>::max());
     EXPECT_EQ(PlayerPrefs::AD_REVENUE_48_HOUR->Value(), std::numeric_limits<float>::max());
-    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(Warnings().size(), 2u) << "each of the two passes the bound again";
 }
 
 TEST_F(OmbrixAdHelperTest, RevenueThatIsNotAFiniteNonNegativeNumberIsRefusedWithOneWarning) {

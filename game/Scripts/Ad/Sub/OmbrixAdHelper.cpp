@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/util/DateTime.h"
+#include "engine/util/Format.h"
 #include "game/Scripts/Ad/AdManager.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/SingleManager/Track.h"
@@ -82,11 +83,25 @@ float AddRevenue(float sum, double revenue) {
     return std::isfinite(next) ? next : std::numeric_limits<float>::max();
 }
 
-// Whole multiples of `threshold` up to `sum`, at the float precision the sums are kept
-// in: a sum that reached a multiple by float steps counts as having reached it.
-double Multiples(double sum, double threshold) {
-    const double t = static_cast<float>(threshold);
-    return std::floor(sum / t + 1e-4);
+// Whether the float sum has reached `value`: the sums are floats, so a value counts as
+// reached when the sum is at least the float nearest to it, and not a float step earlier.
+bool Reached(float sum, double value) {
+    return value <= std::numeric_limits<float>::max() && sum >= static_cast<float>(value);
+}
+
+// How many multiples k·t the float sum has reached (k = 1, 2, ...).
+double Multiples(float sum, double t) {
+    if (!(sum > 0)) return 0;
+    // A k·t that rounds to the sum or below lies at most half a float step above it.
+    const float up = std::nextafter(sum, std::numeric_limits<float>::infinity());
+    const double edge = std::isfinite(up) ? (static_cast<double>(sum) + up) / 2 : sum;
+    double k = std::floor(edge / t);
+    // Past this doubles no longer tell k from k + 1, and the per-event bound applies anyway.
+    if (k >= 0x1p52) return k;
+    // The division may be one off either way; the rounding to float decides.
+    for (int i = 0; i < 2 && k > 0 && !Reached(sum, k * t); ++i) --k;
+    for (int i = 0; i < 2 && Reached(sum, (k + 1) * t); ++i) ++k;
+    return k;
 }
 
 void HourStep(double revenue) {
@@ -103,7 +118,7 @@ void TotalStep() {
     const float day = PlayerPrefs::AD_REVENUE_DAY->Value();
     for (const double t : OmbrixAdHelper::TOTAL_THRESHOLDS) {
         if (std::find(reported.begin(), reported.end(), t) != reported.end()) continue;
-        if (static_cast<float>(t) > day) continue;
+        if (!Reached(day, t)) continue;
         reported.push_back(t);
         Track::Inst()->AdjustEvent(OmbrixAdHelper::Listener::MilestoneKey("total_ad_revenue_", t));
     }
@@ -251,10 +266,19 @@ void OmbrixAdHelper::Listener::OnAdFailedToShow(const Ad& ad) { HandOff(ad, &Fai
 
 std::vector<std::string> OmbrixAdHelper::Listener::HourMilestoneKeys(float oldSum, float newSum) {
     std::vector<std::string> keys;
-    // Each threshold once, however many of its multiples one revenue passes: a huge value
-    // must not turn into a flood of events.
+    bool bounded = false;
     for (const double t : HOUR_48_THRESHOLDS) {
-        if (Multiples(newSum, t) > Multiples(oldSum, t)) keys.push_back(MilestoneKey("48hour_ad_revenue_", t));
+        const double passed = Multiples(newSum, t) - Multiples(oldSum, t);
+        if (!(passed > 0)) continue;
+        // A huge revenue must not turn into a flood of events within one frame.
+        if (passed > MAX_SENDS_PER_KEY) bounded = true;
+        const int sends = passed > MAX_SENDS_PER_KEY ? MAX_SENDS_PER_KEY : static_cast<int>(passed);
+        keys.insert(keys.end(), static_cast<std::size_t>(sends), MilestoneKey("48hour_ad_revenue_", t));
+    }
+    if (bounded) {
+        Logger::Warn(engine::Format("[OmbrixAdHelper] The 48-hour revenue sum went from {0} to {1}: each milestone "
+                                    "is sent at most {2} times for one revenue.",
+                                    oldSum, newSum, MAX_SENDS_PER_KEY));
     }
     return keys;
 }

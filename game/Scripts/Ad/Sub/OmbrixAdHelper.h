@@ -32,8 +32,9 @@ public:
         void OnAdRevenue(const ::Ombrix::Ad& ad) override;
         void OnAdFailedToShow(const ::Ombrix::Ad& ad) override;
 
-        // The 48-hour keys to send when the 48-hour sum goes from `oldSum` to `newSum`:
-        // each threshold that has a multiple in (oldSum, newSum], once, in table order.
+        // The 48-hour keys to send when the 48-hour sum goes from `oldSum` to `newSum`, in
+        // table order: each threshold's key once for every multiple of it that the sum
+        // passes, at float precision, and at most MAX_SENDS_PER_KEY times (one warning).
         static std::vector<std::string> HourMilestoneKeys(float oldSum, float newSum);
         // "48hour_ad_revenue_0.4", "total_ad_revenue_0.07": the threshold in its shortest
         // form with a point, whatever the device's culture.
@@ -44,6 +45,8 @@ public:
     static constexpr std::array<double, 7> HOUR_48_THRESHOLDS{0.01, 0.02, 0.03, 0.3, 0.4, 0.5, 0.6};
     static constexpr std::array<double, 13> TOTAL_THRESHOLDS{0.01, 0.02, 0.03, 0.04, 0.05, 0.07, 0.1,
                                                              0.2,  0.3,  0.4,  0.5,  0.6,  0.7};
+    // The most sends of one 48-hour key for one revenue.
+    static constexpr int MAX_SENDS_PER_KEY = 100;
     // The "ad_id" of banner events.
     static constexpr const char* BANNER_AD_ID = "横幅轮播";
 
