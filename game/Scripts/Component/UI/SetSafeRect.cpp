@@ -1,0 +1,11 @@
+#include "game/Scripts/Component/UI/SetSafeRect.h"
+
+#include "game/Scripts/AppFramework/UIForm/UIGroupHelper.h"
+
+namespace Tallmoor {
+
+ENGINE_REGISTER(SetSafeRect, "Tallmoor.SetSafeRect")
+
+void SetSafeRect::OnEnable() { UIGroupHelper::SetRect(dynamic_cast<engine::RectTransform*>(transform()), false); }
+
+}  // namespace Tallmoor
