@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,19 +53,25 @@ public:
 
     // One triangle with colours and texture coordinates per corner. Pixels are covered
     // when their centre is inside; an edge shared by two triangles belongs to one of them.
+    // Corners are snapped to 1/256 pixel so that the inside test is exact integer math.
     void Triangle(const Point p[3], const Rgba c[3], const Vector2 uv[3], const Texture2D* texture) {
+        Fixed f[3];
+        for (int k = 0; k < 3; ++k) {
+            if (!std::isfinite(p[k].x) || !std::isfinite(p[k].y)) return;
+            f[k] = {Snap(p[k].x), Snap(p[k].y)};
+        }
         int i0 = 0, i1 = 1, i2 = 2;
-        float area = Edge(p[0], p[1], p[2]);
-        if (!(std::fabs(area) > 1e-12f)) return;
+        std::int64_t area = Edge(f[0], f[1], f[2]);
+        if (area == 0) return;
         if (area < 0) {
             std::swap(i1, i2);
             area = -area;
         }
-        const Point a = p[i0], b = p[i1], q = p[i2];
-        const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, q.x}))));
-        const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, q.x}))));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, q.y}))));
-        const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, q.y}))));
+        const Fixed a = f[i0], b = f[i1], q = f[i2];
+        const int x0 = std::max<std::int64_t>(0, std::min({a.x, b.x, q.x}) >> SUBPIXEL_BITS);
+        const int x1 = static_cast<int>(std::min<std::int64_t>(w_ - 1, std::max({a.x, b.x, q.x}) >> SUBPIXEL_BITS));
+        const int y0 = std::max<std::int64_t>(0, std::min({a.y, b.y, q.y}) >> SUBPIXEL_BITS);
+        const int y1 = static_cast<int>(std::min<std::int64_t>(h_ - 1, std::max({a.y, b.y, q.y}) >> SUBPIXEL_BITS));
         if (x0 > x1 || y0 > y1) return;
         const bool own0 = Owns(b, q), own1 = Owns(q, a), own2 = Owns(a, b);
         const bool flat = c[0].r == c[1].r && c[0].g == c[1].g && c[0].b == c[1].b && c[0].a == c[1].a &&
@@ -72,14 +79,23 @@ public:
         const Rgba ca = c[i0], cb = c[i1], cq = c[i2];
         const Vector2 ua = uv[i0], ub = uv[i1], uq = uv[i2];
         const bool sampled = texture && !texture->pixels().empty();
+        const float inverseArea = 1.0f / static_cast<float>(area);
+        // Edge values step by a constant per pixel along a row.
+        const std::int64_t step0 = -(q.y - b.y) * ONE, step1 = -(a.y - q.y) * ONE, step2 = -(b.y - a.y) * ONE;
+        const Rgba flatPremultiplied{ca.r * ca.a * 255, ca.g * ca.a * 255, ca.b * ca.a * 255, ca.a * 255};
         for (int y = y0; y <= y1; ++y) {
-            const float py = static_cast<float>(y) + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
-                const Point c0{static_cast<float>(x) + 0.5f, py};
-                const float w0 = Edge(b, q, c0), w1 = Edge(q, a, c0), w2 = Edge(a, b, c0);
+            const Fixed start{std::int64_t{x0} * ONE + ONE / 2, std::int64_t{y} * ONE + ONE / 2};
+            std::int64_t w0 = Edge(b, q, start), w1 = Edge(q, a, start), w2 = Edge(a, b, start);
+            Color32* row = px_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+            for (int x = x0; x <= x1; ++x, w0 += step0, w1 += step1, w2 += step2) {
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
                 if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-                const float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+                if (flat && !sampled) {
+                    BlendPremultiplied(row[x], flatPremultiplied, 1 - ca.a);
+                    continue;
+                }
+                const float l0 = static_cast<float>(w0) * inverseArea, l1 = static_cast<float>(w1) * inverseArea,
+                            l2 = static_cast<float>(w2) * inverseArea;
                 Rgba color = flat ? ca
                                   : Rgba{ca.r * l0 + cb.r * l1 + cq.r * l2, ca.g * l0 + cb.g * l1 + cq.g * l2,
                                          ca.b * l0 + cb.b * l1 + cq.b * l2, ca.a * l0 + cb.a * l1 + cq.a * l2};
@@ -106,10 +122,28 @@ public:
     }
 
 private:
+    // `c` already multiplied by its alpha and by 255; `keep` = 1 − alpha.
+    static void BlendPremultiplied(Color32& d, const Rgba& c, float keep) {
+        if (c.a <= 0) return;
+        d.r = Byte(c.r + d.r * keep);
+        d.g = Byte(c.g + d.g * keep);
+        d.b = Byte(c.b + d.b * keep);
+        d.a = Byte(c.a + d.a * keep);
+    }
     static std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
-    static float Edge(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+    static constexpr int SUBPIXEL_BITS = 8;
+    static constexpr std::int64_t ONE = std::int64_t{1} << SUBPIXEL_BITS;
+    // Far beyond any screen, yet small enough that edge products stay inside 64 bits.
+    static constexpr float LIMIT = 1 << 20;
+    struct Fixed {
+        std::int64_t x = 0, y = 0;
+    };
+    static std::int64_t Snap(float v) {
+        return static_cast<std::int64_t>(std::lround(std::clamp(v, -LIMIT, LIMIT) * static_cast<float>(ONE)));
+    }
+    static std::int64_t Edge(Fixed a, Fixed b, Fixed p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
     // Of the two directions of an edge, exactly one owns the pixels on it.
-    static bool Owns(Point a, Point b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
+    static bool Owns(Fixed a, Fixed b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
 
     static Rgba Sample(const Texture2D& t, float u, float v) {
         const int w = t.width(), h = t.height();
