@@ -225,5 +225,38 @@ TEST_F(CanvasRendererTest, TheScreenIsDrawnOncePerFrameWhenRead) {
     EXPECT_EQ(At(ScreenBuffer::Frame(), 8, 8).b, 255) << "an explicit render";
 }
 
+// Only pixels of the screen are read, in whole pixels; what lands outside the texture is dropped.
+TEST_F(CanvasRendererTest, ReadPixelsIsClampedToTheScreenAndTheTexture) {
+    SetScreen(16, 16);
+    MakeImage("Square", {0, 0}, {16, 16}, {1, 0, 0, 1});
+    const struct {
+        Rect source;
+        int destX;
+        int redPixels;
+        size_t warnings;
+    } cases[] = {
+        {{0, 0, 8, 8}, 0, 64, 0},
+        {{-4.2f, 0, 8, 8}, 0, 32, 1},   // left half off the screen
+        {{12, 12, 8, 8.9f}, 0, 16, 1},  // past the upper-right corner, height truncated
+        {{0, 0, 8, 8}, 4, 32, 0},       // half of it past the texture's right edge
+        {{100, 100, 8, 8}, 0, 0, 1},
+        {{NAN, 0, 8, 8}, 0, 0, 1},
+        {{0, 0, 1e30f, 8}, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source.x << ", " << c.source.y << ", " << c.source.width << ", "
+                                          << c.source.height << " at " << c.destX);
+        log.Clear();
+        Texture2D texture(8, 8, TextureFormat::RGB24);
+        texture.ReadPixels(c.source, c.destX, 0);
+        texture.Apply();
+        int red = 0;
+        for (const Color32& p : texture.GetPixels32()) red += p.r == 255;
+        EXPECT_EQ(red, c.redPixels);
+        EXPECT_EQ(log.Count(LogType::Warning), c.warnings);
+        EXPECT_EQ(texture.GetPixels32()[0].a, 255) << "RGB textures stay opaque";
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
