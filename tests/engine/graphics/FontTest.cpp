@@ -53,7 +53,6 @@ TEST_F(FontTest, BrokenTablesWarnAndMeasureSafely) {
         EXPECT_GE(text->preferredWidth(), 0.0f);
         EXPECT_GT(text->GenerateLines().size(), 0u);
         EXPECT_EQ(log.Count(LogType::Warning), 1u) << "measuring adds no warnings";
-        text->gameObject()->transform()->SetParent(nullptr);
     }
 }
 
