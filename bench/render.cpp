@@ -26,25 +26,26 @@ namespace {
 
 using Tallmoor::UIFormHelper;
 
-void BM_RenderSettingsForm(benchmark::State& state) {
+void BM_RenderExitPopup(benchmark::State& state) {
     BenchWorld world("render");
     device::Phone::Install();
+    // Run from the build folder (the source path is relative to it).
     engine::AssetDatabase::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     Tallmoor::Track::Inst()->setup = true;
     Tallmoor::PlayerPrefs::PRIVACY->Value(true);
     UIFormHelper::CreateGroups();
     UIFormHelper::OpenUIForm("UIForm_ExitSure");
     for (int i = 0; i < 3; ++i) engine::Engine::Step(1.0f / 60);
-    const auto loaded = engine::AssetDatabase::LoadAsset("Assets/ResourcesBundle/Fonts/CurrentFont.ttf", engine::TypeOf<engine::Font>());
+    const auto loaded =
+        engine::AssetDatabase::LoadAsset("Assets/ResourcesBundle/Fonts/CurrentFont.ttf", engine::TypeOf<engine::Font>());
     auto* font = static_cast<engine::Font*>(loaded.asset);
-    if (!font) state.SkipWithError(loaded.message.c_str());
     int texts = 0;
     for (engine::Text* text : engine::World::FindObjectsOfType<engine::Text>()) {
         if (!text->font()) text->SetFont(font);
         if (text->text().empty()) text->SetText(++texts == 1 ? "Leave the game?" : "Your progress is saved; come back soon");
     }
-    if (!font || !font->isLoaded()) state.SkipWithError("no default font");
-    if (UIFormHelper::GetAllUIForm().size() != 1) state.SkipWithError(("the forms did not open: " + std::to_string(UIFormHelper::GetAllUIForm().size())).c_str());
+    if (!font || !font->isLoaded()) state.SkipWithError(("no default font: " + loaded.message).c_str());
+    if (UIFormHelper::GetAllUIForm().size() != 1) state.SkipWithError("the form did not open");
     if (const char* file = std::getenv("TALLMOOR_BENCH_PICTURE")) {
         const auto png = engine::ScreenBuffer::Frame().EncodeToPNG();
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -57,7 +58,7 @@ void BM_RenderSettingsForm(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(engine::Screen::width()) * engine::Screen::height();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RenderSettingsForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderExitPopup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
