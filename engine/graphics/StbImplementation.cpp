@@ -19,9 +19,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
-
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

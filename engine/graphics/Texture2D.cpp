@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/ScreenBuffer.h"
 
 #define STBI_NO_STDIO
 #include "stb_image.h"
@@ -107,6 +108,43 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
     pixels_ = colors;
     if (format_ == TextureFormat::RGB24) {
         for (auto& c : pixels_) c.a = 255;
+    }
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    if (!CheckReadable("ReadPixels")) return;
+    CopyFrom(ScreenBuffer::Frame(), source, destX, destY, "screen");
+}
+
+void Texture2D::CopyFrom(const Texture2D& from, Rect rect, int destX, int destY, const char* sourceName) {
+    auto text = [](float v) { return std::to_string(v); };
+    const std::string described = "(" + text(rect.x) + ", " + text(rect.y) + ", " + text(rect.width) + ", " + text(rect.height) + ")";
+    const float limit = static_cast<float>(MAX_SIZE) * 4;
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height) ||
+        std::fabs(rect.x) > limit || std::fabs(rect.y) > limit || std::fabs(rect.width) > limit || std::fabs(rect.height) > limit) {
+        Log::Warning("Texture2D.ReadPixels: rectangle " + described + " refused, nothing read");
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(rect.x + 0.5f));
+    const int y0 = static_cast<int>(std::floor(rect.y + 0.5f));
+    const int w = std::max(0, static_cast<int>(rect.width));
+    const int h = std::max(0, static_cast<int>(rect.height));
+    const int fromX = std::max(x0, 0), toX = std::min(x0 + w, from.width_);
+    const int fromY = std::max(y0, 0), toY = std::min(y0 + h, from.height_);
+    if (fromX != x0 || fromY != y0 || toX != x0 + w || toY != y0 + h) {
+        Log::Warning("Texture2D.ReadPixels: rectangle " + described + " reaches outside the " + std::to_string(from.width_) +
+                     "x" + std::to_string(from.height_) + " " + sourceName + "; only the part on it is read");
+    }
+    for (int y = fromY; y < toY; ++y) {
+        const int ty = destY + (y - y0);
+        if (ty < 0 || ty >= height_) continue;
+        for (int x = fromX; x < toX; ++x) {
+            const int tx = destX + (x - x0);
+            if (tx < 0 || tx >= width_) continue;
+            Color32 c = from.pixels_[static_cast<size_t>(y) * static_cast<size_t>(from.width_) + static_cast<size_t>(x)];
+            if (format_ == TextureFormat::RGB24) c.a = 255;
+            pixels_[static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)] = c;
+        }
     }
 }
 

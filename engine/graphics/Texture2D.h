@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -48,8 +49,16 @@ public:
     void SetPixels(const std::vector<Color>& colors);
     std::vector<Color32> GetPixels32() const;
     void SetPixels32(const std::vector<Color32>& colors);
-    // The stored pixels, for drawing.
+    // The stored pixels, for drawing (and for drawing into; Apply afterwards).
     const std::vector<Color32>& pixels() const { return pixels_; }
+    std::vector<Color32>& pixels() { return pixels_; }
+
+    // Copies the screen's pixels in `source` (screen pixels, origin at the bottom left, as
+    // last drawn) to this texture with the lower-left corner at (destX, destY). The
+    // rectangle is taken in whole pixels (its corner rounded, its size truncated) and only
+    // its part on the screen is read (one warning when it reaches beyond); what falls
+    // outside this texture is dropped. Apply to finish.
+    void ReadPixels(Rect source, int destX, int destY);
 
     // Marks the pixel changes as final; the renderer compares updateCount.
     void Apply() { ++updateCount_; }
@@ -67,6 +76,7 @@ public:
 
 private:
     bool CheckReadable(const char* what) const;
+    void CopyFrom(const Texture2D& source, Rect rect, int destX, int destY, const char* sourceName);
 
     int width_ = 0;
     int height_ = 0;

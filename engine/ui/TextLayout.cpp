@@ -1,6 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Utf8.h"
@@ -83,6 +84,36 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Shapes one run of one paragraph and gives each character its share of the advance: the
+// first character of a shaped cluster carries the cluster's glyphs, the rest carry none.
+void AddShaped(const Font* font, const std::u32string& chars, const TextGlyph& style, std::vector<TextGlyph>& out) {
+    if (chars.empty()) return;
+    std::string text;
+    std::vector<std::uint32_t> starts;  // byte offset of each character in `text`
+    starts.reserve(chars.size());
+    for (char32_t c : chars) {
+        starts.push_back(static_cast<std::uint32_t>(text.size()));
+        utf8::Append(text, c);
+    }
+    std::vector<float> advances(chars.size(), 0.0f);
+    if (font) {
+        for (const ShapedGlyph& g : font->Shape(text, style.size)) {
+            const auto at = std::upper_bound(starts.begin(), starts.end(), g.cluster);
+            advances[static_cast<size_t>(std::max<std::ptrdiff_t>(at - starts.begin() - 1, 0))] += g.xAdvance;
+        }
+    }
+    for (size_t k = 0; k < chars.size(); ++k) {
+        TextGlyph g = style;
+        g.codepoint = chars[k];
+        g.advance = advances[k];
+        out.push_back(g);
+    }
+}
+
+}  // namespace
+
 std::vector<TextLine> TextLayout::Lines(std::string_view text, const TextSettings& settings) {
     std::vector<RichTextRun> runs;
     if (settings.richText) runs = RichText::Parse(text, settings.fontSize, settings.color);
@@ -91,24 +122,27 @@ std::vector<TextLine> TextLayout::Lines(std::string_view text, const TextSetting
     const Font* font = settings.font && settings.font->isLoaded() ? settings.font : nullptr;
     Builder b(settings);
     std::vector<TextGlyph> paragraph;
+    std::u32string chars;
     for (const auto& run : runs) {
+        TextGlyph style;
+        style.size = run.size;
+        style.color = run.color;
+        style.bold = run.bold;
+        style.italic = run.italic;
         for (size_t i = 0; i < run.text.size();) {
             const char32_t cp = utf8::Next(run.text, i);
             if (cp == '\n') {
+                AddShaped(font, chars, style, paragraph);
+                chars.clear();
                 b.Paragraph(paragraph);
                 paragraph.clear();
                 continue;
             }
             if (cp == '\r') continue;
-            TextGlyph g;
-            g.codepoint = cp;
-            g.size = run.size;
-            g.advance = font ? font->GetCharacterAdvance(cp, run.size) : 0;
-            g.color = run.color;
-            g.bold = run.bold;
-            g.italic = run.italic;
-            paragraph.push_back(g);
+            chars.push_back(cp);
         }
+        AddShaped(font, chars, style, paragraph);
+        chars.clear();
     }
     b.Paragraph(paragraph);
     return std::move(b.lines);

@@ -1,8 +1,8 @@
 #pragma once
-// Breaks a text into lines with the font's metrics: at line feeds, and, when wrapping,
-// greedily at spaces or beside CJK characters (a word longer than the width breaks
-// between characters). Spaces at a wrap are dropped. Lines are placed from x = 0; the
-// caller aligns them.
+// Breaks a text into lines with the font's shaped advances (each run of one style shaped
+// on its own): at line feeds, and, when wrapping, greedily at spaces or beside CJK
+// characters (a word longer than the width breaks between characters). Spaces at a wrap
+// are dropped. Lines are placed from x = 0; the caller aligns them.
 #include <string_view>
 #include <vector>
 
