@@ -60,6 +60,7 @@ GameObject* World::NewObject(std::string name, const TypeInfo& transformType, Tr
     go->components_.push_back(std::move(t));
     if (parent && parent->IsAlive()) {
         go->transform_->AttachTo(parent, -1);
+        go->RefreshActiveInHierarchy();
     } else {
         go->scene_ = S().active.get();
         AddRoot(go);
