@@ -124,7 +124,7 @@ void Engine::Step(float dt) {
     RunHooks(EnginePhase::EndOfFrame);
     Trace("World.ProcessPendingDestroys");
     World::ProcessPendingDestroys();
-    if (S().hooksHaveHoles) {
+    if (S().hooksHaveHoles && S().runningHooks == 0) {
         std::erase_if(S().hooks, [](const Hook& h) { return !h.live; });
         S().hooksHaveHoles = false;
     }
