@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "device/DeviceHooks.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "device/Phone.h"
+#include "framework/FrameworkHooks.h"
 
 namespace {
 
@@ -76,7 +78,10 @@ int main(int argc, char** argv) {
     engine::AssetDatabase::SetRoot(std::filesystem::absolute(assets));
     std::filesystem::create_directories(data);
     engine::Application::SetPersistentDataPath(std::filesystem::absolute(data));
-    // The game runs on the simulated phone, with the player's store in the data folder.
+    // Every layer's share of the frame, then the game on the simulated phone, with the
+    // player's store in the data folder.
+    framework::InstallFrameworkHooks();
+    device::InstallDeviceHooks();
     device::Phone::Install();
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +

@@ -36,7 +36,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFrames = 600;  // 10 s
 constexpr int kEventsPerSecond = 1000;
 
-// Stamped by phase hooks around the SDK's own: the SDK's part runs between the first two.
+// Stamped by phase hooks around the SDK's own.
 struct Marks {
     Clock::time_point sdkStart;
     Clock::time_point updateStart;
@@ -44,19 +44,19 @@ struct Marks {
 };
 Marks marks;
 
-// Before the phone is installed, so that the first mark comes before the SDK's hook.
-void HookSdkStart() {
-    static const bool hooked = [] {
-        engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [] { marks.sdkStart = Clock::now(); });
-        return true;
-    }();
-    (void)hooked;
-}
-
+// Around the SDK's own hook: the SDK's part runs between the first two marks, and the
+// main loop's part (the framework's hooks, the updates, the late hooks) between the last two.
 void HookMarks() {
     static const bool hooked = [] {
-        engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [] { marks.updateStart = Clock::now(); });
-        engine::Engine::AddPhaseHook(engine::EnginePhase::AfterLateUpdate, [] { marks.updateEnd = Clock::now(); });
+        using engine::Engine;
+        using engine::EnginePhase;
+        using engine::HookPriority;
+        Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Sdk - 1, "Bench.SdkStart",
+                             [] { marks.sdkStart = Clock::now(); });
+        Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Sdk + 1, "Bench.UpdateStart",
+                             [] { marks.updateStart = Clock::now(); });
+        Engine::AddPhaseHook(EnginePhase::AfterLateUpdate, HookPriority::Last, "Bench.UpdateEnd",
+                             [] { marks.updateEnd = Clock::now(); });
         return true;
     }();
     (void)hooked;
@@ -65,9 +65,8 @@ void HookMarks() {
 class World : BenchWorld {
 public:
     World() : BenchWorld("ads") {
-        HookSdkStart();
-        device::Phone::Install();
         HookMarks();
+        device::Phone::Install();
         Tallmoor::Track::Inst()->Setup();
         Tallmoor::DelayGame::Inst();
         Tallmoor::AdManager::Inst()->Setup();

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
@@ -34,7 +35,7 @@ using Tallmoor::DelayGame;
 constexpr float kDt = 1.0f / 60.0f;
 
 void FreshTimer() {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     DelayGame::Inst();
     engine::Engine::Step(kDt);  // the timer's Start
 }
@@ -112,7 +113,7 @@ ENGINE_REGISTER(Ticker, "Bench.Ticker")
 constexpr int kRoutines = 1000;
 
 void BM_FrameWith1000Routines(benchmark::State& state) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     std::vector<Ticker*> tickers;
     for (int i = 0; i < kRoutines; ++i) {
         auto* t = engine::GameObject::Create("ticker")->AddComponent<Ticker>();
@@ -129,7 +130,7 @@ BENCHMARK(BM_FrameWith1000Routines);
 
 // The same 1000 objects without routines: what the frame costs around them.
 void BM_FrameWith1000IdleBehaviours(benchmark::State& state) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     for (int i = 0; i < kRoutines; ++i) engine::GameObject::Create("ticker")->AddComponent<Ticker>();
     engine::Engine::Step(kDt);
     for (auto _ : state) engine::Engine::Step(kDt);

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
 #include "bench/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Instantiate.h"
@@ -117,7 +118,7 @@ struct Level {
 };
 
 Level FreshLevelWorld(benchmark::State& state, std::optional<engine::Template>& doc) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     Tallmoor::DelayGame::Inst();
     doc = engine::Template::Parse(LevelDocument(), "BenchLevel");
     if (!doc || counts[0] != 200 || counts[1] != 400 || counts[2] != 300) {
@@ -172,7 +173,7 @@ void BM_FrameWithLiveLevel(benchmark::State& state) {
 BENCHMARK(BM_FrameWithLiveLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameEmptyWorld(benchmark::State& state) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     Tallmoor::DelayGame::Inst();
     engine::Engine::Step(kDt);
     for (auto _ : state) engine::Engine::Step(kDt);
@@ -189,6 +190,6 @@ int main(int argc, char** argv) {
         std::printf("live level frame: %.3f %% of a 16.7 ms frame (target < 1 %%)\n", frame / 16666.7 * 100);
     }
     benchmark::Shutdown();
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     return 0;
 }

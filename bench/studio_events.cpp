@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
 #include "game/tools/EventManager.h"
 #include "game/tools/MonoSingle.h"
@@ -42,7 +43,7 @@ ENGINE_REGISTER(BenchSingle, "Bench.BenchSingle")
 namespace {
 
 void BM_BusCall(benchmark::State& state) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     std::vector<std::unique_ptr<PingListener>> listeners;
     for (int i = 0; i < LISTENERS; ++i) {
         listeners.push_back(std::make_unique<PingListener>());
@@ -76,7 +77,7 @@ void BM_DirectCalls(benchmark::State& state) {
 BENCHMARK(BM_DirectCalls);
 
 void BM_MonoSingleInst(benchmark::State& state) {
-    engine::Engine::ResetWorld();
+    ResetBenchWorld();
     BenchSingle::Inst();
     for (auto _ : state) {
         benchmark::DoNotOptimize(BenchSingle::Inst());

@@ -2,6 +2,7 @@
 // event system's whole pass for a moving finger (raycast, hover, drag).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -42,7 +43,7 @@ RectTransform* Rect(const char* name, Transform* parent, Vector2 min, Vector2 ma
 
 // Panels stacked down the screen, each a row of 100 images; one sink in the middle.
 DragSink* BuildCanvas() {
-    Engine::ResetWorld();
+    ResetBenchWorld();
     auto* canvasObject = GameObject::CreateWith(TypeOf<RectTransform>(), "Canvas");
     canvasObject->AddComponent<Canvas>();
     canvasObject->AddComponent<CanvasScaler>();
@@ -91,7 +92,7 @@ void BM_PointerMoveEvent_2000Graphics(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["drags"] = static_cast<double>(sink->drags);
-    Engine::ResetWorld();
+    ResetBenchWorld();
 }
 BENCHMARK(BM_PointerMoveEvent_2000Graphics);
 

@@ -10,7 +10,6 @@
 
 #include "device/Phone.h"
 #include "engine/android/NativeMessage.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -48,16 +47,6 @@ State& S() {
     return state;
 }
 
-// Registered once: hooks outlive fresh worlds, and answer nothing while the SDK is idle.
-void HookIntoFrames() {
-    static const bool hooked = [] {
-        engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [] { Sdk::RunQueuedWork(); });
-        engine::Engine::AddPhaseHook(engine::EnginePhase::EndOfFrame, [] { Sdk::JoinThreads(); });
-        return true;
-    }();
-    (void)hooked;
-}
-
 std::string AdRecord(const std::string& type, const SdkAdScript& ad) {
     nlohmann::ordered_json record;
     record["type"] = type;
@@ -74,7 +63,6 @@ void DeliverAdEvent(const std::string& text) {
 }  // namespace
 
 void Sdk::Reset() {
-    HookIntoFrames();
     JoinThreads();
     State& s = S();
     std::lock_guard lock(s.mutex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveSet.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -11,8 +12,8 @@ ENGINE_REGISTER(Animation, "engine.Animation")
 
 namespace {
 
-std::vector<Ref<Animation>>& Live() {
-    static std::vector<Ref<Animation>> live;
+LiveSet<Animation>& Live() {
+    static LiveSet<Animation> live;
     return live;
 }
 
@@ -198,14 +199,13 @@ void Animation::Start() {
 }
 
 void Animation::OnEnable() {
-    if (std::none_of(Live().begin(), Live().end(), [this](const Ref<Animation>& a) { return a.Get() == this; }))
-        Live().emplace_back(this);
+    Live().Add(this);
     // The first time, Start plays: sibling components may still switch automatic play off.
     if (started_ && playAutomatically) Play();
 }
 
 void Animation::OnDisable() {
-    std::erase_if(Live(), [this](const Ref<Animation>& a) { return a.Get() == this || !a; });
+    Live().Remove(this);
 }
 
 void Animation::SampleStates() {
@@ -280,15 +280,9 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::UpdateAll(float dt) {
-    const auto live = Live();
-    for (const auto& ref : live) {
-        Animation* a = ref.Get();
-        if (!a || !a->isActiveAndEnabled()) continue;
-        GuardedCall("Animation.Update", [&] { a->Advance(dt); });
-    }
-    std::erase_if(Live(), [](const Ref<Animation>& a) { return !a; });
+    Live().ForEachLive([dt](Animation& a) { GuardedCall("Animation.Update", [&] { a.Advance(dt); }); });
 }
 
-void Animation::ResetAll() { Live().clear(); }
+void Animation::ResetAll() { Live().Clear(); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/LiveSet.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -13,8 +14,8 @@ ENGINE_REGISTER(Animator, "engine.Animator")
 
 namespace {
 
-std::vector<Ref<Animator>>& Live() {
-    static std::vector<Ref<Animator>> live;
+LiveSet<Animator>& Live() {
+    static LiveSet<Animator> live;
     return live;
 }
 
@@ -249,12 +250,11 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::OnEnable() {
-    if (std::none_of(Live().begin(), Live().end(), [this](const Ref<Animator>& a) { return a.Get() == this; }))
-        Live().emplace_back(this);
+    Live().Add(this);
 }
 
 void Animator::OnDisable() {
-    std::erase_if(Live(), [this](const Ref<Animator>& a) { return a.Get() == this || !a; });
+    Live().Remove(this);
     params_.clear();
     startedWith_.Reset();
     current_ = {};
@@ -262,15 +262,9 @@ void Animator::OnDisable() {
 }
 
 void Animator::UpdateAll(float dt) {
-    const auto live = Live();
-    for (const auto& ref : live) {
-        Animator* a = ref.Get();
-        if (!a || !a->isActiveAndEnabled()) continue;
-        GuardedCall("Animator.Update", [&] { a->Advance(dt); });
-    }
-    std::erase_if(Live(), [](const Ref<Animator>& a) { return !a; });
+    Live().ForEachLive([dt](Animator& a) { GuardedCall("Animator.Update", [&] { a.Advance(dt); }); });
 }
 
-void Animator::ResetAll() { Live().clear(); }
+void Animator::ResetAll() { Live().Clear(); }
 
 }  // namespace engine

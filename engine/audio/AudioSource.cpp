@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LiveSet.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -12,8 +13,8 @@ ENGINE_REGISTER(AudioSource, "engine.AudioSource")
 
 namespace {
 
-std::vector<Ref<AudioSource>>& Live() {
-    static std::vector<Ref<AudioSource>> live;
+LiveSet<AudioSource>& Live() {
+    static LiveSet<AudioSource> live;
     return live;
 }
 
@@ -123,42 +124,29 @@ void AudioSource::Advance(float dt) {
 void AudioSource::Awake() {}
 
 void AudioSource::OnEnable() {
-    if (std::none_of(Live().begin(), Live().end(), [this](const Ref<AudioSource>& a) { return a.Get() == this; }))
-        Live().emplace_back(this);
+    Live().Add(this);
     if (playOnAwake_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() {
     StopPlayback();
-    std::erase_if(Live(), [this](const Ref<AudioSource>& a) { return a.Get() == this || !a; });
+    Live().Remove(this);
 }
 
 void AudioSource::OnDestroy() {
-    std::erase_if(Live(), [this](const Ref<AudioSource>& a) { return a.Get() == this || !a; });
+    Live().Remove(this);
 }
 
 void AudioSource::UpdateAll(float dt) {
-    const auto live = Live();
-    for (const auto& ref : live) {
-        AudioSource* s = ref.Get();
-        if (!s || !s->isActiveAndEnabled()) continue;
-        s->Advance(dt);
-    }
-    std::erase_if(Live(), [](const Ref<AudioSource>& a) { return !a; });
+    Live().ForEachLive([dt](AudioSource& s) { s.Advance(dt); });
 }
 
-std::vector<AudioSource*> AudioSource::AllActive() {
-    std::vector<AudioSource*> out;
-    for (const auto& ref : Live()) {
-        if (AudioSource* s = ref.Get(); s && s->isActiveAndEnabled()) out.push_back(s);
-    }
-    return out;
-}
+std::vector<AudioSource*> AudioSource::AllActive() { return Live().AllLive(); }
 
 void AudioSource::StopAll() {
     for (AudioSource* s : AllActive()) s->StopPlayback();
 }
 
-void AudioSource::ResetAll() { Live().clear(); }
+void AudioSource::ResetAll() { Live().Clear(); }
 
 }  // namespace engine

@@ -12,10 +12,6 @@ Transform* Component::transform() const { return gameObject_ ? gameObject_->tran
 
 std::string Component::GetName() const { return gameObject_ ? gameObject_->name() : std::string(); }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

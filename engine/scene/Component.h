@@ -80,6 +80,10 @@ using MonoBehaviour = Behaviour;
 
 namespace engine {
 
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;

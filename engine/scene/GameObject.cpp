@@ -17,18 +17,21 @@ GameObject* GameObject::CreateWith(const TypeInfo& transformType, std::string na
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (!t->gameObject()->activeSelf_) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    // Unchanged here means unchanged below: every child's value already follows this one.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children_) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || !IsAlive()) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = value;
-    const bool now = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool now = activeInHierarchy_;
     if (was == now) return;
     if (now) World::Activated(*this);
     else World::Deactivated(*this);

@@ -28,7 +28,8 @@ public:
     std::string GetName() const override { return name_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent: the frame asks it of every behaviour.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
     std::string tag = "Untagged";
@@ -100,9 +101,12 @@ private:
     // Visits this object and its descendants depth-first; `fn` returns false to stop.
     template <class F>
     bool VisitTree(bool includeInactive, F&& fn) const;
+    // Recomputes activeInHierarchy from the parent's, and the children's when it changed.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // the scene of the root

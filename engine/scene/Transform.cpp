@@ -162,6 +162,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->scene_ = oldScene;
         World::AddRoot(go);
     }
+    go->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -13,6 +13,9 @@ struct State {
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     std::vector<Behaviour*> behaviours;
     bool behavioursHaveHoles = false;
+    // Behaviours not started yet, in the order they were added: an idle frame's start
+    // pass walks these, not every behaviour.
+    std::vector<Behaviour*> toStart;
     std::vector<Ref<Object>> pending;
 };
 
@@ -60,6 +63,7 @@ GameObject* World::NewObject(std::string name, const TypeInfo& transformType, Tr
     go->components_.push_back(std::move(t));
     if (parent && parent->IsAlive()) {
         go->transform_->AttachTo(parent, -1);
+        go->RefreshActiveInHierarchy();
     } else {
         go->scene_ = S().active.get();
         AddRoot(go);
@@ -79,7 +83,10 @@ void World::RemoveRoot(GameObject* go) {
     for (Scene* s : {S().active.get(), S().persistent.get()}) std::erase(s->roots_, go);
 }
 
-void World::RegisterBehaviour(Behaviour* b) { S().behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) {
+    S().behaviours.push_back(b);
+    S().toStart.push_back(b);
+}
 
 void World::UnregisterBehaviour(Behaviour* b) {
     auto& list = S().behaviours;
@@ -88,6 +95,7 @@ void World::UnregisterBehaviour(Behaviour* b) {
         *it = nullptr;
         S().behavioursHaveHoles = true;
     }
+    std::replace(S().toStart.begin(), S().toStart.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void World::CallHook(Behaviour& b, void (Behaviour::*hook)(), const char* name) {
@@ -279,7 +287,10 @@ void World::DestroyObjectNow(GameObject* root) {
 size_t World::ObjectCount() { return S().objects.size(); }
 
 void World::RunStarts() {
-    auto& list = S().behaviours;
+    auto& list = S().toStart;
+    if (list.empty()) return;
+    // By index: a Start may add behaviours (they start next pass) or destroy some (their
+    // places are cleared).
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
@@ -287,6 +298,8 @@ void World::RunStarts() {
         b->started_ = true;
         CallHook(*b, &Behaviour::Start, "Start");
     }
+    // Those on inactive objects or disabled wait for a later pass.
+    std::erase_if(list, [](Behaviour* b) { return !b || b->started_; });
 }
 
 void World::RunFixedUpdate() {
@@ -364,6 +377,7 @@ void World::Reset() {
     S().pending.clear();
     S().behaviours.clear();
     S().behavioursHaveHoles = false;
+    S().toStart.clear();
     S().objects.clear();
     S().active->roots_.clear();
     S().persistent->roots_.clear();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -125,15 +124,6 @@ void Control(RectTransform* root, bool horizontal) {
     });
 }
 
-[[maybe_unused]] const bool layoutHooksRegistered = [] {
-    Engine::AddPhaseHook(EnginePhase::AfterLateUpdate, [] { LayoutRebuilder::UpdateFrame(); });
-    Engine::AddResetHook([] {
-        S().controllers.clear();
-        S().dirty.clear();
-    });
-    return true;
-}();
-
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
@@ -189,6 +179,11 @@ void LayoutRebuilder::UpdateFrame() {
             if (auto* rt = dynamic_cast<RectTransform*>(b->transform())) t.fingerprint = Fingerprint(rt);
         }
     }
+}
+
+void LayoutRebuilder::Reset() {
+    S().controllers.clear();
+    S().dirty.clear();
 }
 
 void LayoutRebuilder::RegisterController(Behaviour* controller) {

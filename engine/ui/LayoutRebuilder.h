@@ -24,6 +24,8 @@ public:
     // Layout groups and size fitters while enabled.
     static void RegisterController(Behaviour* controller);
     static void UnregisterController(Behaviour* controller);
+    // Forgets every controller and dirty rectangle (a fresh world).
+    static void Reset();
 };
 
 }  // namespace engine

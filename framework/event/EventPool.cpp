@@ -1,7 +1,6 @@
 #include "framework/event/EventPool.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -31,7 +30,8 @@ struct Queued {
 struct State {
     std::mutex mutex;
     std::unordered_map<int, std::vector<SubscriptionPtr>> handlers;
-    std::deque<Queued> queue;
+    std::vector<Queued> queue;
+    std::vector<Queued> spare;  // an emptied batch, kept for its capacity
     EventPool::Token next = 1;
 };
 
@@ -142,24 +142,27 @@ std::size_t EventPool::QueuedCount() {
 }
 
 void EventPool::Update() {
-    std::deque<Queued> batch;
+    State& s = S();
+    std::vector<Queued> batch;
     {
-        State& s = S();
         std::lock_guard lock(s.mutex);
+        // An idle frame takes the lock and nothing else.
+        if (s.queue.empty()) return;
         batch.swap(s.queue);
+        s.queue.swap(s.spare);
     }
-    // Only what was queued before this point: events fired by handlers wait a frame.
-    while (!batch.empty()) {
-        Queued q = std::move(batch.front());
-        batch.pop_front();
-        Dispatch(q.sender, std::move(q.args));
-    }
+    // Only what was queued before this point: events fired by handlers wait a frame. Each
+    // event goes back to the reference pool right after its own dispatch.
+    for (Queued& q : batch) Dispatch(q.sender, std::move(q.args));
+    batch.clear();
+    std::lock_guard lock(s.mutex);
+    if (batch.capacity() > s.spare.capacity()) s.spare.swap(batch);
 }
 
 void EventPool::Reset() {
     State& s = S();
     std::unordered_map<int, std::vector<SubscriptionPtr>> handlers;
-    std::deque<Queued> queue;
+    std::vector<Queued> queue;
     {
         std::lock_guard lock(s.mutex);
         handlers.swap(s.handlers);

@@ -2,21 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-
 namespace framework {
-namespace {
-
-[[maybe_unused]] const bool hooked = [] {
-    engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [] {
-        Procedure::Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
-    });
-    engine::Engine::AddResetHook([] { Procedure::Shutdown(); });
-    return true;
-}();
-
-}  // namespace
 
 ProcedureOwner& Procedure::Owner() {
     static ProcedureOwner owner;

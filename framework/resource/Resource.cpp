@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -226,12 +225,6 @@ void Dispatch() {
         agent->Start(std::move(task));
     }
 }
-
-[[maybe_unused]] const bool hooked = [] {
-    engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [] { Resource::Update(); });
-    engine::Engine::AddResetHook([] { Resource::Reset(); });
-    return true;
-}();
 
 }  // namespace
 

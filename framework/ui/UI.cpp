@@ -7,7 +7,6 @@
 #include <set>
 #include <utility>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -147,13 +146,6 @@ void OnLoadFailure(int serialId, LoadResourceStatus status, const std::string& m
     Fail(serialId, info.assetName, info.groupName, info.pauseCoveredUIForm,
          std::string("Load UI form failure (") + ToString(status) + "): " + message, std::move(info.userData));
 }
-
-[[maybe_unused]] const bool hooked = [] {
-    engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate,
-                                 [] { UI::Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); });
-    engine::Engine::AddResetHook([] { UI::Reset(); });
-    return true;
-}();
 
 }  // namespace
 

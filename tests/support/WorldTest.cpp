@@ -4,8 +4,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "device/DeviceHooks.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/FrameworkHooks.h"
 
 namespace testing_support {
 
@@ -13,7 +15,13 @@ namespace {
 std::atomic<int> counter{0};
 }
 
+void InstallLayers() {
+    framework::InstallFrameworkHooks();
+    device::InstallDeviceHooks();
+}
+
 void WorldTest::SetUp() {
+    InstallLayers();
     engine::Engine::ResetWorld();
     dataDir_ = std::filesystem::temp_directory_path() /
                ("tallmoor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

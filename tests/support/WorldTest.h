@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+// Every layer's frame and reset hooks; the first call adds them, later calls do nothing.
+void InstallLayers();
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override;

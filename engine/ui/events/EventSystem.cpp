@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/events/PointerInput.h"
@@ -18,14 +17,6 @@ std::vector<Ref<EventSystem>>& Queue() {
     return queue;
 }
 
-[[maybe_unused]] const bool eventSystemHooked = [] {
-    Engine::AddPhaseHook(EnginePhase::Input, [] {
-        if (EventSystem* system = EventSystem::current()) system->Process();
-    });
-    Engine::AddResetHook([] { Queue().clear(); });
-    return true;
-}();
-
 }  // namespace
 
 EventSystem::EventSystem() : pointers_(std::make_shared<PointerInput>(*this)) {}
@@ -37,6 +28,8 @@ EventSystem* EventSystem::current() {
     std::erase_if(queue, [](const Ref<EventSystem>& r) { return !r; });
     return queue.empty() ? nullptr : queue.front().Get();
 }
+
+void EventSystem::ResetAll() { Queue().clear(); }
 
 void EventSystem::SetCurrent(EventSystem* system) {
     auto& queue = Queue();

@@ -30,6 +30,8 @@ public:
     static EventSystem* current();
     // Moves an enabled system to the front of the queue.
     static void SetCurrent(EventSystem* system);
+    // Forgets every system (a fresh world).
+    static void ResetAll();
 
     int pixelDragThreshold() const { return pixelDragThreshold_; }
     void SetPixelDragThreshold(int value) { pixelDragThreshold_ = value < 0 ? 0 : value; }

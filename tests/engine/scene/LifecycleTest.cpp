@@ -96,6 +96,41 @@ TEST_F(LifecycleTest, StartWaitsForFirstEnableAndIsSkippedWhenDestroyedFirst) {
         << "no start for a component destroyed before its first frame";
 }
 
+// Destroys its victims in Start: one already started in this pass, one still waiting.
+class Killer : public Recorder {
+    ENGINE_OBJECT(Killer, Recorder)
+public:
+    std::vector<engine::GameObject*> victims;
+
+protected:
+    void Start() override {
+        Recorder::Start();
+        for (auto* v : victims) engine::DestroyImmediate(v);
+    }
+};
+ENGINE_REGISTER(Killer, "Test.Killer")
+
+TEST_F(LifecycleTest, AStartThatDestroysOthersInTheSamePass) {
+    auto* first = engine::GameObject::Create("A")->AddComponent<Recorder>();
+    first->label = "a";
+    auto* killer = engine::GameObject::Create("K")->AddComponent<Killer>();
+    killer->label = "k";
+    auto* last = engine::GameObject::Create("B")->AddComponent<Recorder>();
+    last->label = "b";
+    auto* waiting = engine::GameObject::Create("W");
+    waiting->SetActive(false);
+    waiting->AddComponent<Recorder>()->label = "w";
+    killer->victims = {first->gameObject(), last->gameObject(), waiting};
+    calls.clear();
+    Frames(1, 0.001f);
+    EXPECT_EQ(calls, (V{"a.Start", "k.Start", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "k.Update",
+                        "k.LateUpdate"}))
+        << "a destroyed behaviour that never woke gets no destroy hook, one not started gets no start";
+    calls.clear();
+    Frames(1, 0.001f);
+    EXPECT_EQ(calls, (V{"k.Update", "k.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DeferredDestroyKeepsObjectAliveUntilEndOfFrame) {
     auto* go = engine::GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>();

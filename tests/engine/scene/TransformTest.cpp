@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
@@ -80,6 +82,37 @@ TEST_F(TransformTest, ReparentingUnderInactiveObjectDisables) {
     go->transform()->SetParent(hidden->transform());
     EXPECT_FALSE(go->activeInHierarchy());
     EXPECT_TRUE(go->activeSelf());
+}
+
+// activeInHierarchy is kept on each object: every change above it must reach it.
+TEST_F(TransformTest, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    auto* root = engine::GameObject::Create("R");
+    auto* mid = engine::GameObject::Create("M", root->transform());
+    auto* leaf = engine::GameObject::Create("L", mid->transform());
+    auto* other = engine::GameObject::Create("O");
+    auto state = [&] {
+        std::string s;
+        for (auto* go : {root, mid, leaf, other}) s += go->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(state(), "1111");
+    root->SetActive(false);
+    EXPECT_EQ(state(), "0001") << "a root switched off takes its grandchildren";
+    leaf->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(state(), "1101") << "a child switched off itself stays off";
+    leaf->SetActive(true);
+    other->SetActive(false);
+    mid->transform()->SetParent(other->transform());
+    EXPECT_EQ(state(), "1000") << "a subtree moved under an inactive object";
+    other->SetActive(true);
+    EXPECT_EQ(state(), "1111");
+    other->SetActive(false);
+    mid->transform()->SetParent(nullptr);
+    EXPECT_EQ(state(), "1110") << "a subtree moved out to the root";
+    auto* born = engine::GameObject::Create("B", other->transform());
+    EXPECT_FALSE(born->activeInHierarchy()) << "made under an inactive object";
+    EXPECT_TRUE(born->activeSelf());
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ protected:
     // Runs `action` inside the next frame, before its updates, and counts times from there.
     void InFrame(const std::function<void()>& action) {
         bool done = false;
-        const auto token = engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, [&] {
+        const auto token = engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, engine::HookPriority::Last,
+                                                        "Test.InFrame", [&] {
             if (done) return;
             done = true;
             TipsProbe::origin = Time::time();

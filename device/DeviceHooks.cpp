@@ -1,0 +1,24 @@
+#include "device/DeviceHooks.h"
+
+#include "device/sdk/Sdk.h"
+#include "engine/EngineHooks.h"
+#include "engine/core/Engine.h"
+
+namespace device {
+
+void InstallDeviceHooks() {
+    engine::InstallEngineHooks();
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+
+    using engine::Engine;
+    using engine::EnginePhase;
+    using engine::HookPriority;
+    // First before the updates: what the SDK's thread hands over lands in this frame, for
+    // the framework and the scripts alike. Both answer nothing while the SDK is idle.
+    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Sdk, "Sdk.RunQueuedWork", [] { Sdk::RunQueuedWork(); });
+    Engine::AddPhaseHook(EnginePhase::EndOfFrame, HookPriority::SdkThreads, "Sdk.JoinThreads", [] { Sdk::JoinThreads(); });
+}
+
+}  // namespace device
