@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the host and what it reads (the fonts of the asset overlay), not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tallmoor
 	$(BUILD)/app/tallmoor $(RUN_ARGS)
 
 test: build
