@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 RUN_ARGS   ?=
 
-.PHONY: deps configure build run test bench asan clean
+.PHONY: deps configure build run test bench asan check clean
 
 deps:
 	@scripts/install-deps
@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the host and what it reads (the fonts of the asset overlay), not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tallmoor
 	$(BUILD)/app/tallmoor $(RUN_ARGS)
 
 test: build
@@ -28,6 +30,11 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLMOOR_SANITIZE=ON -DTALLMOOR_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The source checks CI runs besides the builds: the layer rule and the generated form templates.
+check:
+	@scripts/check-layers
+	@python3 scripts/gen_uiform_templates.py --check
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -23,7 +23,8 @@ void Usage() {
                  "  --frames N      frames to run (default 600)\n"
                  "  --dt SECONDS    time step of each frame (default 0.016667)\n"
                  "  --data FOLDER   persistent data folder (default ./tallmoor-data)\n"
-                 "  --assets FOLDER the game's assets (default: the checkout's assets folder)\n";
+                 "  --assets FOLDER the game's assets (default: the checkout's assets folder); the\n"
+                 "                  build's copied assets (fonts) are read from its overlay\n";
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
         std::cerr << "no assets folder at " << assets << "\n";
         return 2;
     }
-    engine::AssetDatabase::SetRoot(std::filesystem::absolute(assets));
+    // The build's copied assets (the fonts) come from its overlay, whichever folder holds the rest.
+    engine::AssetDatabase::SetRoots({std::filesystem::absolute(assets), TALLMOOR_ASSET_OVERLAY_DIR});
     std::filesystem::create_directories(data);
     engine::Application::SetPersistentDataPath(std::filesystem::absolute(data));
     // Every layer's share of the frame, then the game on the simulated phone, with the

@@ -42,7 +42,7 @@ const char* const LANGUAGE = "English";
 class World : BenchWorld {
 public:
     World() : BenchWorld("localization") {
-        engine::AssetDatabase::SetRoot(ASSETS);
+        engine::AssetDatabase::SetRoots({ASSETS, TALLMOOR_ASSET_OVERLAY_DIR});
     }
     // Until every read is answered and its event dispatched.
     static void Settle() {

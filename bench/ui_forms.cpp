@@ -35,7 +35,8 @@ class World : BenchWorld {
 public:
     World() : BenchWorld("forms") {
         device::Phone::Install();
-        engine::AssetDatabase::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::AssetDatabase::SetRoots(
+            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);
         // One listener of the change event, as the audio manager will be.

@@ -1,9 +1,10 @@
-# The game's fonts come from Debian font packages and are copied into the asset folder at
-# build time (no font file is kept in the repository): the default font and one font per
-# language that needs its own glyphs. `tallmoor_fonts` makes the copies; the host and every
-# test program depend on it, so a fresh checkout gets them from `make run` and `make test`.
+# The game's fonts come from Debian font packages and are copied into the asset overlay of
+# the build folder at build time (no font file is kept in the repository): the default font
+# and one font per language that needs its own glyphs. `tallmoor_fonts` makes the copies; the
+# host, every test program and every benchmark depend on it, so a fresh checkout gets them
+# from `make run` and `make test`.
 
-set(TALLMOOR_FONT_DIR ${PROJECT_SOURCE_DIR}/assets/Assets/ResourcesBundle/Fonts)
+set(TALLMOOR_FONT_DIR ${TALLMOOR_ASSET_OVERLAY_DIR}/Assets/ResourcesBundle/Fonts)
 
 # tallmoor_font_source(<var> <file> <package> <folders...>): the packaged font file, or a
 # configure error that names the package to install.
@@ -49,12 +50,4 @@ tallmoor_copy_font(${TALLMOOR_FONT_DEVANAGARI} Hindi.ttf)
 tallmoor_copy_font(${TALLMOOR_FONT_THAI} Thai.ttf)
 
 add_custom_target(tallmoor_fonts ALL DEPENDS ${font_copies})
-
-# After the host and the test programs exist.
-function(tallmoor_needs_fonts)
-  foreach(target ${ARGN})
-    if(TARGET ${target})
-      add_dependencies(${target} tallmoor_fonts)
-    endif()
-  endforeach()
-endfunction()
+set_property(GLOBAL APPEND PROPERTY TALLMOOR_ASSET_OVERLAY_TARGETS tallmoor_fonts)

@@ -84,7 +84,8 @@ def main():
     parser.add_argument("--force", action="store_true", help="also rewrite templates authored further")
     args = parser.parse_args()
 
-    OUT_DIR.mkdir(parents=True, exist_ok=True)
+    if not args.check:
+        OUT_DIR.mkdir(parents=True, exist_ok=True)
     changed, kept = [], []
     names = set()
     for name, _display, _group, qualified in rows():

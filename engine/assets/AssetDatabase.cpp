@@ -35,7 +35,7 @@ struct Request {
 };
 
 struct State {
-    std::optional<std::filesystem::path> root;
+    std::vector<std::filesystem::path> roots;  // empty: Application::dataPath() alone
     std::map<std::string, AssetLoader> byExtension;
     std::unordered_map<const TypeInfo*, AssetLoader> byType;
     std::map<std::string, std::vector<Entry>, std::less<>> cache;
@@ -205,21 +205,37 @@ const char* ToString(AssetStatus status) {
     return "AssetError";
 }
 
-void AssetDatabase::SetRoot(std::filesystem::path root) {
-    S().root = std::move(root);
+void AssetDatabase::SetRoot(std::filesystem::path root) { SetRoots({std::move(root)}); }
+
+void AssetDatabase::SetRoots(std::vector<std::filesystem::path> roots) {
+    S().roots = std::move(roots);
     PlugLocator();
 }
 
-std::filesystem::path AssetDatabase::Root() { return S().root ? *S().root : Application::dataPath(); }
+std::filesystem::path AssetDatabase::Root() { return S().roots.empty() ? Application::dataPath() : S().roots.front(); }
 
-std::string AssetDatabase::FullPath(std::string_view path) { return (Root() / std::string(path)).generic_string(); }
+std::vector<std::filesystem::path> AssetDatabase::Roots() {
+    return S().roots.empty() ? std::vector<std::filesystem::path>{Application::dataPath()} : S().roots;
+}
+
+std::string AssetDatabase::FullPath(std::string_view path) {
+    const std::string relative(path);
+    std::error_code ec;
+    for (const auto& root : S().roots) {
+        const auto file = root / relative;
+        if (std::filesystem::exists(file, ec)) return file.generic_string();
+    }
+    return (Root() / relative).generic_string();
+}
 
 std::string AssetDatabase::AssetPathOf(std::string_view fullPath) {
     const auto file = std::filesystem::path(std::string(fullPath)).lexically_normal();
-    const auto rel = file.lexically_relative(Root().lexically_normal());
-    if (rel.empty() || rel == ".") return {};
-    if (*rel.begin() == "..") return {};
-    return rel.generic_string();
+    for (const auto& root : Roots()) {
+        const auto rel = file.lexically_relative(root.lexically_normal());
+        if (rel.empty() || rel == "." || *rel.begin() == "..") continue;
+        return rel.generic_string();
+    }
+    return {};
 }
 
 bool AssetDatabase::HasAsset(std::string_view path) {
@@ -360,7 +376,7 @@ void AssetDatabase::Reset() {
     cache.clear();
     S().pending.clear();
     S().servePosted = false;
-    S().root.reset();
+    S().roots.clear();
     if (S().locatorPlugged) {
         S().locatorPlugged = false;
         Template::SetAssetLocator({});

@@ -1,7 +1,9 @@
 #pragma once
-// The asset database: the authored files under one root folder, loaded by asset path and
+// The asset database: the files under a list of root folders, loaded by asset path and
 // kept until unloaded. "Assets/ResourcesBundle/Prefabs/UIForm/UIForm_Top.prefab" is the
-// file <root>/Assets/ResourcesBundle/Prefabs/UIForm/UIForm_Top.prefab.
+// file <root>/Assets/ResourcesBundle/Prefabs/UIForm/UIForm_Top.prefab of the first root that
+// has it. The first root holds the authored files; a later one is an overlay, such as the
+// build folder's copied and generated assets (the fonts), read under the same asset paths.
 //
 // What a file becomes is chosen by a loader: first one registered for the requested type,
 // then one registered for the file's extension (lower case), else the file is a TextAsset.
@@ -28,6 +30,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetLoader.h"
@@ -59,12 +62,16 @@ struct AssetLoadCallbacks {
 
 class AssetDatabase {
 public:
-    // The folder that holds "Assets/"; until set, Application::dataPath().
+    // The folder that holds "Assets/", alone; until set, Application::dataPath().
     static void SetRoot(std::filesystem::path root);
+    // The folders searched in order for a file; the first is Root(). An empty list is
+    // the default root alone.
+    static void SetRoots(std::vector<std::filesystem::path> roots);
     static std::filesystem::path Root();
-    // <root>/<path> as a file path.
+    static std::vector<std::filesystem::path> Roots();
+    // <root>/<path> as a file path, in the first root that has the file (else in Root()).
     static std::string FullPath(std::string_view path);
-    // The asset path of a file under the root; empty for a file elsewhere.
+    // The asset path of a file under one of the roots; empty for a file elsewhere.
     static std::string AssetPathOf(std::string_view fullPath);
 
     // Whether the file is there (loaded or not).
@@ -95,7 +102,7 @@ public:
     static void RegisterLoader(const TypeInfo& type, AssetLoader loader);
     static bool HasLoader(const TypeInfo& type);
 
-    // Unloads everything, drops pending requests and forgets the root (fresh world).
+    // Unloads everything, drops pending requests and forgets the roots (fresh world).
     // Loaders stay.
     static void Reset();
 };

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/PrefabAsset.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -144,6 +146,44 @@ TEST_F(AssetDatabaseTest, KeepsOneObjectPerPathUntilUnloaded) {
     Engine::ResetWorld();
     EXPECT_FALSE(first);
     EXPECT_EQ(AssetDatabase::LoadedCount(), 0u);
+}
+
+TEST_F(AssetDatabaseTest, AnOverlayRootAddsFilesUnderTheSameAssetPaths) {
+    const auto authored = std::filesystem::path(TALLMOOR_SOURCE_DIR) / "tests/fixtures/assets";
+    const auto overlay = DataDir() / "overlay";
+    const std::string copy = "Assets/ResourcesBundle/Data/Copied.txt";
+    for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
+             {copy, "copied"}, {kLevels, "shadowed"}}) {
+        std::filesystem::create_directories((overlay / path).parent_path());
+        std::ofstream(overlay / path, std::ios::binary) << content;
+    }
+    AssetDatabase::SetRoots({authored, overlay});
+    EXPECT_EQ(AssetDatabase::Root(), authored);
+    EXPECT_EQ(AssetDatabase::Roots(), (std::vector<std::filesystem::path>{authored, overlay}));
+
+    ASSERT_TRUE(AssetDatabase::HasAsset(copy));
+    auto* copied = AssetDatabase::Load<TextAsset>(copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), "copied");
+    EXPECT_EQ(copied->path(), copy);
+    EXPECT_EQ(AssetDatabase::FullPath(copy), (overlay / copy).generic_string());
+    EXPECT_EQ(AssetDatabase::AssetPathOf((overlay / copy).string()), copy);
+    EXPECT_EQ(AssetDatabase::AssetPathOf((authored / kBox).string()), kBox);
+    EXPECT_EQ(AssetDatabase::AssetPathOf((DataDir() / kBox).string()), "") << "a file under no root";
+
+    EXPECT_EQ(AssetDatabase::Load<TextAsset>(kLevels)->text().rfind("{\"value\": [", 0), 0u)
+        << "the authored file comes first";
+    EXPECT_EQ(AssetDatabase::FullPath(kMissing), (authored / kMissing).generic_string())
+        << "a file that is nowhere is named under the authored root";
+
+    // One root again: the overlay is gone, and a fresh world forgets the roots.
+    AssetDatabase::UnloadAsset(copy);
+    AssetDatabase::SetRoot(authored);
+    EXPECT_FALSE(AssetDatabase::HasAsset(copy));
+    AssetDatabase::SetRoots({authored, overlay});
+    Engine::ResetWorld();
+    EXPECT_EQ(AssetDatabase::Roots(), (std::vector<std::filesystem::path>{Application::dataPath()}));
+    EXPECT_FALSE(AssetDatabase::HasAsset(copy));
 }
 
 TEST_F(AssetDatabaseTest, RefusesWhatCannotBeLoadedWithStatusAndMessage) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "tests/support/GameAssets.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
@@ -178,7 +179,7 @@ TEST_F(CanvasRendererTest, SlicedSkewedAndRawImages) {
 }
 
 TEST_F(CanvasRendererTest, TextInTwoFontsAlignedAndColoured) {
-    AssetDatabase::SetRoot(SOURCE_DIR / "assets");
+    AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     Font* latin = AssetDatabase::Load<Font>("Assets/ResourcesBundle/Fonts/CurrentFont.ttf");
     Font* hindi = AssetDatabase::Load<Font>("Assets/ResourcesBundle/Fonts/Hindi.ttf");
     ASSERT_TRUE(latin && latin->isLoaded() && hindi && hindi->isLoaded()) << "the fonts are copied at build time";

@@ -22,7 +22,7 @@ class AudioFixture : public uiform_test::UIFormFixture {
 protected:
     void SetUp() override {
         UIFormFixture::SetUp();
-        engine::AssetDatabase::SetRoot(GameAssets());
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         framework::Sound::AddSoundGroup("Music");
         framework::Sound::AddSoundGroup("Sound");
         Tallmoor::DelayGame::Inst();

@@ -76,7 +76,7 @@ TEST_F(AudioManagerTest, AFormWithItsOwnMusicSwitchesAtOnceAndTheSameTrackKeepsR
     // A probe logic: its class has no row, so the music stays.
     engine::AssetDatabase::SetRoot(FixtureRoot());
     OpenNow("UIForm_GameLevel");
-    engine::AssetDatabase::SetRoot(GameAssets());
+    engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     EXPECT_EQ(Music()->clip(), &calm);
     EXPECT_EQ(Music()->playCount(), plays);
 

@@ -29,6 +29,7 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationText.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
+#include "tests/support/GameAssets.h"
 #include "tests/support/WorldTest.h"
 
 namespace Tallmoor {
@@ -150,7 +151,7 @@ class DictionariesTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::AssetDatabase::SetRoot(SOURCE_DIR / "assets");
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         using framework::EventId;
         framework::EventPool::Subscribe(EventId<framework::LoadDictionarySuccessEventArgs>(),
                                         [this](const void*, const framework::GameEventArgs&) { ++read; });

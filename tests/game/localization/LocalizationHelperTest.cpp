@@ -11,6 +11,7 @@
 #include "framework/localization/Localization.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
+#include "tests/support/GameAssets.h"
 #include "tests/support/WorldTest.h"
 
 namespace Tallmoor {
@@ -116,7 +117,7 @@ TEST_F(LocalizationHelperTest, ASecondLoadBeforeTheFirstArrivesLeavesOnlyTheSeco
 }
 
 TEST_F(LocalizationHelperTest, TheShippedEnglishDictionaryHasTheMessages) {
-    engine::AssetDatabase::SetRoot(std::filesystem::path(TALLMOOR_SOURCE_DIR) / "assets");
+    engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     PlayerSetting::LANGUAGE->Value("English");
     LocalizationHelper::LoadData();
     Frames(3);

@@ -29,7 +29,7 @@ class MessageBoxTest : public UIFormFixture {
 protected:
     void SetUp() override {
         UIFormFixture::SetUp();
-        engine::AssetDatabase::SetRoot(GameAssets());
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         pressed.clear();
     }
     static UIFormMsgBoxLogic* Box() { return UIFormHelper::GetUIFormLogic<UIFormMsgBoxLogic>(); }

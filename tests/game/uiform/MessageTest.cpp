@@ -22,7 +22,7 @@ class MessageTest : public UIFormFixture {
 protected:
     void SetUp() override {
         UIFormFixture::SetUp();
-        engine::AssetDatabase::SetRoot(GameAssets());
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     }
     static void Toast(std::any argument) { UIFormHelper::OpenUIForm<UIFormMessageLogic>(std::move(argument)); }
     static UIFormMessageLogic* Shown() { return UIFormHelper::GetUIFormLogic<UIFormMessageLogic>(); }

@@ -20,6 +20,7 @@
 #include "game/Scripts/UIForm/UIFormRevealEvent.h"
 #include "game/tools/EventManager.h"
 #include "tests/game/uiform/UIFormProbeLogic.h"
+#include "tests/support/GameAssets.h"
 #include "tests/support/PhoneTest.h"
 
 namespace uiform_test {
@@ -39,7 +40,6 @@ protected:
     static std::filesystem::path FixtureRoot() {
         return std::filesystem::path(TALLMOOR_SOURCE_DIR) / "tests/fixtures/uiform";
     }
-    static std::filesystem::path GameAssets() { return std::filesystem::path(TALLMOOR_SOURCE_DIR) / "assets"; }
 
     void SetUp() override {
         PhoneTest::SetUp();

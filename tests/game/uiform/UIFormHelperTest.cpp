@@ -18,7 +18,7 @@ using Tallmoor::UIFormInfo;
 class UIFormHelperTest : public UIFormFixture {};
 
 TEST_F(UIFormHelperTest, EveryRowOfTheTableHasATemplateThatOpensInItsGroup) {
-    engine::AssetDatabase::SetRoot(GameAssets());
+    engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     const auto& rows = UIFormConfig::UI_FORM_INFOS();
     ASSERT_EQ(rows.size(), 42u);
     Lines expectedWarnings;
