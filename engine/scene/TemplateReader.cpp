@@ -159,7 +159,11 @@ void TemplateReader::ReadFields(Pending& p) {
     const TypeInfo& type = target->GetType();
     for (const auto& [key, value] : p.fields->items()) {
         PushPath(key);
-        if (const FieldInfo* f = type.FindField(key)) f->read(*target, value, *this);
+        if (const FieldInfo* f = type.FindField(key)) {
+            f->read(*target, value, *this);
+            // A field write passes the transform's setters.
+            Transform::PlacementChanged();
+        }
         else Warn("unknown field '" + key + "', ignored");
         PopPath();
         if (failed_) break;

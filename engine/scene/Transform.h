@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation (kept as the Euler angles it was given) and scale in a hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,15 @@ namespace engine {
 class Transform : public Component {
     ENGINE_OBJECT(Transform, Component)
 public:
+    Transform() { PlacementChanged(); }
+    ~Transform() override { PlacementChanged(); }
+
+    // Bumped by every change of a local placement, a rectangle or the tree, anywhere:
+    // what caches world geometry (the raycast's subtree bounds) checks that it still holds.
+    // Main thread only, like every transform.
+    static std::uint64_t placementVersion() { return placementVersion_; }
+    static void PlacementChanged() { ++placementVersion_; }
+
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 v);
     Vector3 position() const;
@@ -68,6 +78,8 @@ private:
     friend class World;
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
+
+    static inline std::uint64_t placementVersion_ = 0;
 
     Vector3 localPosition_{};
     Vector3 localEuler_{};

@@ -22,7 +22,7 @@ std::vector<RaycastResult> Cast(Vector2 screenPoint, const GraphicRaycaster* onl
         Vector3 world;
     };
     std::vector<Hit> hits;
-    CanvasWalker::Visit([&](const CanvasDrawItem& item) {
+    CanvasWalker::VisitAt(screenPoint, [&](const CanvasDrawItem& item) {
         if (!item.raycaster || (only && item.raycaster != only)) return;
         if (!item.blocksRaycasts || !item.graphic->raycastTarget()) return;
         Vector2 local;
