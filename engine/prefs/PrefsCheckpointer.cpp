@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsCheckpointer.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 namespace engine {
@@ -59,6 +61,11 @@ void PrefsCheckpointer::WaitIdle() {
 }
 
 void PrefsCheckpointer::Run() {
+    // Lowest priority: on a busy device the woken worker would otherwise take the saving
+    // thread's processor, and that save would wait out the checkpoint after all. Best
+    // effort: the checkpoint runs either way.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return requested_ || stopping_; });
