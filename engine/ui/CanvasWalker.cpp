@@ -236,7 +236,8 @@ class Walk {
 public:
     explicit Walk(const std::function<void(const CanvasDrawItem&)>& fn) : fn_(fn) { units_.reserve(16); }
 
-    // Leaves out subtrees whose boxes miss `point`.
+    // Yields only the items whose rectangles hold `point`, and leaves out subtrees whose
+    // boxes miss it.
     void Only(Vector2 point) {
         point_ = point;
         pruning_ = true;
@@ -289,12 +290,25 @@ private:
                 }
             }
         }
+        CanvasPlacement placement;
+        Rect rect;
+        bool holds = !pruning_;
+        if (hasGraphic) {
+            placement = PlacementOf(n);
+            rect = RectOf(n);
+            Vector2 local;
+            holds = holds || (placement.ScreenToLocal(point_, local) && rect.Contains(local));
+        }
         for (size_t i = 0; hasGraphic && i < components.size(); ++i) {
             const Kind kind = i < counted ? kinds[i] : KindOf(components[i].get());
             if (kind != Kind::Graphic) continue;
             auto* g = static_cast<Graphic*>(components[i].get());
             if (!g->enabled()) continue;
             Unit& u = units_[static_cast<size_t>(n.unit)];
+            if (!holds) {
+                ++u.depth;
+                continue;
+            }
             CanvasDrawItem item;
             item.graphic = g;
             item.raycaster = n.raycaster;
@@ -306,8 +320,8 @@ private:
             item.groupAlpha = n.alpha;
             item.blocksRaycasts = n.blocks;
             item.interactable = n.interactable;
-            item.placement = PlacementOf(n);
-            item.rect = RectOf(n);
+            item.placement = placement;
+            item.rect = rect;
             fn_(item);
         }
         const int count = t->childCount();
