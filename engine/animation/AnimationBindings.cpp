@@ -165,7 +165,7 @@ void AnimationBindings::Write(Binding& b) {
     ValueReader reader;
     b.field->read(*c, value, reader);
     // A field write passes the transform's setters.
-    Transform::PlacementChanged();
+    if (auto* t = dynamic_cast<Transform*>(c)) t->Moved();
 }
 
 }  // namespace engine

@@ -13,20 +13,34 @@ namespace {
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
+void Transform::Moved() {
+    ++placementVersion_;
+    if (movesLost_ || (!moves_.empty() && moves_.back() == this)) return;
+    // A few moved transforms are cheap to walk around; past that the cache starts over.
+    constexpr size_t MAX_MOVES = 32;
+    if (std::find(moves_.begin(), moves_.end(), this) != moves_.end()) return;
+    if (moves_.size() >= MAX_MOVES) {
+        PlacementChanged();
+        moves_.clear();
+        return;
+    }
+    moves_.push_back(this);
+}
+
 void Transform::SetLocalPosition(Vector3 v) {
     if (v == localPosition_) return;
     localPosition_ = v;
-    PlacementChanged();
+    Moved();
 }
 void Transform::SetLocalEulerAngles(Vector3 v) {
     if (v == localEuler_) return;
     localEuler_ = v;
-    PlacementChanged();
+    Moved();
 }
 void Transform::SetLocalScale(Vector3 v) {
     if (v == localScale_) return;
     localScale_ = v;
-    PlacementChanged();
+    Moved();
 }
 
 Vector3 Transform::position() const {

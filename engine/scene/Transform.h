@@ -16,10 +16,25 @@ public:
     ~Transform() override { PlacementChanged(); }
 
     // Bumped by every change of a local placement, a rectangle or the tree, anywhere:
-    // what caches world geometry (the raycast's subtree bounds) checks that it still holds.
+    // what caches world geometry (the raycast's subtree boxes) checks that it still holds.
     // Main thread only, like every transform.
     static std::uint64_t placementVersion() { return placementVersion_; }
-    static void PlacementChanged() { ++placementVersion_; }
+    // A change no single transform stands for: the tree itself, a transform made or gone.
+    static void PlacementChanged() {
+        ++placementVersion_;
+        movesLost_ = true;
+    }
+    // This transform's own placement or rectangle changed: a geometry cache may keep what
+    // lies outside its subtree and its chain of parents.
+    void Moved();
+    // The transforms moved since ForgetMoves (for the one geometry cache, the raycast's),
+    // unless other changes or too many moves came since (lost).
+    static const std::vector<const Transform*>& Moves() { return moves_; }
+    static bool MovesLost() { return movesLost_; }
+    static void ForgetMoves() {
+        moves_.clear();
+        movesLost_ = false;
+    }
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 v);
@@ -80,6 +95,8 @@ private:
     void AttachTo(Transform* parent, int index);
 
     static inline std::uint64_t placementVersion_ = 0;
+    static inline std::vector<const Transform*> moves_;
+    static inline bool movesLost_ = true;
 
     Vector3 localPosition_{};
     Vector3 localEuler_{};

@@ -199,27 +199,55 @@ bool Holds(const SubtreeBox& b, Vector2 p) { return p.x >= b.x0 && p.x <= b.x1 &
 
 // The boxes of each root canvas, built once the placements have held still from one
 // raycast to the next (while things move every frame, building would only add to the
-// walk it saves).
+// walk it saves). Boxes outlive a few moved transforms: the walk then never leaves out a
+// chain of parents of one (its box may be too small now) and walks a moved subtree whole.
 struct BoxCache {
     std::uint64_t version = 0;
     bool seen = false;
     bool held = false;
     std::vector<std::pair<const Canvas*, std::vector<SubtreeBox>>> roots;
+    std::vector<const Transform*> moved;    // sorted
+    std::vector<const Transform*> tainted;  // the moved and all their parents, sorted
 
     // Once per pass, before any root.
     void Begin() {
         const std::uint64_t now = Transform::placementVersion();
         held = seen && version == now;
-        if (!held) roots.clear();
         seen = true;
         version = now;
+        moved.clear();
+        tainted.clear();
+        if (held) {
+            // Boxes built now must agree with every box kept: all start over from here.
+            if (Transform::MovesLost() || !Transform::Moves().empty()) {
+                roots.clear();
+                Transform::ForgetMoves();
+            }
+            return;
+        }
+        if (Transform::MovesLost()) {
+            roots.clear();
+            return;
+        }
+        for (const Transform* m : Transform::Moves()) {
+            moved.push_back(m);
+            for (const Transform* t = m; t; t = t->parent()) tainted.push_back(t);
+        }
+        std::sort(moved.begin(), moved.end());
+        std::sort(tainted.begin(), tainted.end());
+        tainted.erase(std::unique(tainted.begin(), tainted.end()), tainted.end());
+    }
+
+    bool Moved(const Transform* t) const { return !moved.empty() && std::binary_search(moved.begin(), moved.end(), t); }
+    bool Tainted(const Transform* t) const {
+        return !tainted.empty() && std::binary_search(tainted.begin(), tainted.end(), t);
     }
 
     const std::vector<SubtreeBox>* For(const Canvas* canvas) {
-        if (!held) return nullptr;
         for (const auto& [c, boxes] : roots) {
             if (c == canvas) return &boxes;
         }
+        if (!held) return nullptr;
         roots.emplace_back(canvas, std::vector<SubtreeBox>{});
         auto& boxes = roots.back().second;
         BoxBuilder(boxes).Build(canvas->transform(), RootNode(canvas));
@@ -246,7 +274,15 @@ public:
     void Root(Canvas* canvas) {
         const Node n = RootNode(canvas);
         boxes_ = pruning_ ? Boxes().For(canvas) : nullptr;
-        if (boxes_ && (boxes_->empty() || !Holds(boxes_->front(), point_))) return;
+        if (boxes_) {
+            // Moved along with a parent of its own: no box of it holds any more.
+            for (const Transform* m : Boxes().moved) {
+                if (canvas->transform()->IsChildOf(m)) boxes_ = nullptr;
+            }
+        }
+        if (boxes_ && (boxes_->empty() || (!Holds(boxes_->front(), point_) && !Boxes().Tainted(canvas->transform())))) {
+            return;
+        }
         units_.push_back({canvas, canvas->sortingLayerID(), canvas->sortingOrder(), static_cast<int>(units_.size())});
         Node root = n;
         root.unit = static_cast<int>(units_.size()) - 1;
@@ -339,8 +375,20 @@ private:
                 }
             }
             if (!child->gameObject()->activeSelf()) continue;
-            if (boxes_ && !Holds((*boxes_)[static_cast<size_t>(here)], point_)) continue;
             Node cn = ChildNode(n, child);
+            if (!boxes_) {
+                Visit(child, cn, false, here);
+                continue;
+            }
+            const BoxCache& cache = Boxes();
+            if (!Holds((*boxes_)[static_cast<size_t>(here)], point_) && !cache.Tainted(child)) continue;
+            if (cache.Moved(child)) {
+                const std::vector<SubtreeBox>* kept = boxes_;
+                boxes_ = nullptr;
+                Visit(child, cn, false, here);
+                boxes_ = kept;
+                continue;
+            }
             Visit(child, cn, false, here);
         }
     }

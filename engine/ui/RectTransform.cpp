@@ -115,7 +115,7 @@ void RectTransform::Apply(const Values& v) {
     if (childrenMove) SyncTree(ps, pp);
     else Resolve(ps, pp);
     if (v.anchorMin != anchorMin_ || v.anchorMax != anchorMax_ || v.pivot != pivot_ || v.sizeDelta != sizeDelta_) {
-        PlacementChanged();
+        Moved();
     }
     anchorMin_ = v.anchorMin;
     anchorMax_ = v.anchorMax;

@@ -190,13 +190,16 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     RectTransform* late = MakeRect("Late", {0.5f, 0.5f}, {0.5f, 0.5f}, {-900, 1000}, {100, 100}, {0.5f, 0.5f}, nest);
     Add("Cover");  // over everything, so every point has one hit at least
 
-    auto compare = [&](const std::string& stage) {
+    // `move`, when given, runs before each point: the first raycast then keeps the boxes
+    // built before the move, the second builds them anew.
+    auto compare = [&](const std::string& stage, const std::function<void(int)>& move = {}) {
+        int step = 0;
         for (float x = 0; x <= 1080; x += 20) {
             for (float y = 0; y <= 1920; y += 20) {
+                if (move) move(step++);
                 const Names expected = EveryHitAt({x, y});
-                // Twice: a still canvas skips subtrees from the second raycast on.
-                HitsAt({x, y});
                 ASSERT_EQ(HitsAt({x, y}), expected) << stage << " at " << x << ", " << y;
+                ASSERT_EQ(HitsAt({x, y}), expected) << stage << " at " << x << ", " << y << ", held still";
             }
         }
     };
@@ -205,9 +208,14 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     sleeper->gameObject()->SetActive(true);
     late->gameObject()->AddComponent<Image>();
     compare("switched on, graphic added");
-    deeper->SetAnchoredPosition({-900, -1100});
-    scaled->SetLocalScale({-3, 6, 1});
-    compare("moved");
+    compare("moving", [&](int step) {
+        // Each far from where the boxes had it: a parent's, the object's own, a child's.
+        deeper->SetAnchoredPosition(step % 2 ? Vector2{-900, -1100} : Vector2{150, 300});
+        scaled->SetLocalScale(step % 3 ? Vector3{-3, 6, 1} : Vector3{4, 2, 1});
+        outside->SetSizeDelta(step % 5 ? Vector2{120, 80} : Vector2{900, 1500});
+        nest->SetAnchoredPosition(step % 7 ? Vector2{1000, 100} : Vector2{100, 1000});
+        turned->SetLocalEulerAngles({0, 0, static_cast<float>(step % 360)});
+    });
     outside->SetParent(turned, false);
     compare("reparented");
 }
