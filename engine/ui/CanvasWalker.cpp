@@ -375,14 +375,9 @@ private:
                 }
             }
             if (!child->gameObject()->activeSelf()) continue;
+            if (boxes_ && !Holds((*boxes_)[static_cast<size_t>(here)], point_) && !Boxes().Tainted(child)) continue;
             Node cn = ChildNode(n, child);
-            if (!boxes_) {
-                Visit(child, cn, false, here);
-                continue;
-            }
-            const BoxCache& cache = Boxes();
-            if (!Holds((*boxes_)[static_cast<size_t>(here)], point_) && !cache.Tainted(child)) continue;
-            if (cache.Moved(child)) {
+            if (boxes_ && Boxes().Moved(child)) {
                 const std::vector<SubtreeBox>* kept = boxes_;
                 boxes_ = nullptr;
                 Visit(child, cn, false, here);
