@@ -163,8 +163,9 @@ void TemplateReader::ReadFields(Pending& p) {
             f->read(*target, value, *this);
             // A field write passes the transform's setters.
             Transform::PlacementChanged();
+        } else {
+            Warn("unknown field '" + key + "', ignored");
         }
-        else Warn("unknown field '" + key + "', ignored");
         PopPath();
         if (failed_) break;
     }

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -11,6 +12,8 @@ ENGINE_REGISTER(Transform, "engine.Transform")
 
 namespace {
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+// Bit for bit, so that a -0 or a NaN written is what is kept.
+bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 void Transform::Moved() {
@@ -28,17 +31,17 @@ void Transform::Moved() {
 }
 
 void Transform::SetLocalPosition(Vector3 v) {
-    if (v == localPosition_) return;
+    if (Same(v, localPosition_)) return;
     localPosition_ = v;
     Moved();
 }
 void Transform::SetLocalEulerAngles(Vector3 v) {
-    if (v == localEuler_) return;
+    if (Same(v, localEuler_)) return;
     localEuler_ = v;
     Moved();
 }
 void Transform::SetLocalScale(Vector3 v) {
-    if (v == localScale_) return;
+    if (Same(v, localScale_)) return;
     localScale_ = v;
     Moved();
 }
