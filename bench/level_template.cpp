@@ -1,7 +1,8 @@
 // A main-line level as the play screen hosts it: the copy of a loaded template of 200
 // objects with 400 components (transforms not counted) and 300 authored listeners, per
-// instantiate; the build of the same level straight from its document; and one frame of
-// the live level with nothing happening, beside one frame of an empty world.
+// instantiate, against the build of the same level straight from its document's text (parse
+// included); and one frame of the live level with nothing happening, beside one frame of an
+// empty world.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -148,12 +149,19 @@ void BM_InstantiateLevelCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateLevelCopy)->Unit(benchmark::kMicrosecond);
 
+// The baseline starts from the document's text, as a load does: its parse is part of the build.
 void BM_BuildLevelFromDocument(benchmark::State& state) {
     std::optional<engine::Template> doc;
     const Level level = FreshLevelWorld(state, doc);
     if (!level.templateRoot) return;
+    const std::string text = LevelDocument();
     for (auto _ : state) {
-        engine::GameObject* built = doc->Instantiate(level.container);
+        std::optional<engine::Template> parsed = engine::Template::Parse(text, "BenchLevel");
+        if (!parsed) {
+            state.SkipWithError("the level document does not parse");
+            break;
+        }
+        engine::GameObject* built = parsed->Instantiate(level.container);
         benchmark::DoNotOptimize(built);
         state.PauseTiming();
         engine::DestroyImmediate(built);
@@ -185,9 +193,12 @@ BENCHMARK(BM_FrameEmptyWorld)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintRatio("BM_InstantiateLevelCopy", "BM_BuildLevelFromDocument");
     if (const double frame = reporter.Time("BM_FrameWithLiveLevel"); frame > 0) {
-        // Times are in microseconds; a frame at 60 Hz is 16,667 us.
-        std::printf("live level frame: %.3f %% of a 16.7 ms frame (target < 1 %%)\n", frame / 16666.7 * 100);
+        // The frame budget: 1 % of a 120 Hz frame, 83 us.
+        constexpr double FRAME_120HZ = 1.0 / 120;
+        std::printf("live level frame: %.1f us, %.3f %% of a 120 Hz frame (target < 1 %%, 83 us)\n", frame * 1e6,
+                    frame / FRAME_120HZ * 100);
     }
     benchmark::Shutdown();
     ResetBenchWorld();

@@ -1,8 +1,9 @@
 // One setting-node set with its save (change event queued, value written, store saved), and
-// the bare store set + save under it, against a plain preferences file: the same
-// keys in one JSON document rewritten at each save (temp file, rename over the original).
-// Compared at equal durability: "process" (SQLite WAL + synchronous NORMAL vs. no fsync)
-// and "power loss" (synchronous FULL vs. fsync of the file and of its folder).
+// the bare store set + save under it, against a plain preferences file: the same keys in
+// one JSON document rewritten at each save as the phone's own preference file commits
+// (temp file written and synced, renamed over the original). Durability "process" is SQLite
+// WAL + synchronous NORMAL; "power loss" is synchronous FULL, and the plain file then also
+// syncs its folder. Each case reports p50, p99, p99.9 and the slowest save.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/event/EventPool.h"
 #include "game/Scripts/Settings/SettingNode/SettingNodeInt.h"
@@ -33,6 +35,8 @@ constexpr int WARMUP = 50;
 struct Figures {
     double p50 = 0;
     double p99 = 0;
+    double p999 = 0;
+    double max = 0;
 };
 // (store, durability, keys) -> figures, for the ratio table after the run.
 std::map<std::tuple<std::string, int, int>, Figures> results;
@@ -93,12 +97,18 @@ void FillStore(int keys) {
 }
 
 Figures Report(benchmark::State& state, std::vector<double>& micros) {
-    std::sort(micros.begin(), micros.end());
     Figures f;
-    f.p50 = micros[micros.size() / 2];
-    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    if (micros.empty()) return f;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * static_cast<double>(micros.size())))]; };
+    f.p50 = at(0.5);
+    f.p99 = at(0.99);
+    f.p999 = at(0.999);
+    f.max = micros.back();
     state.counters["p50_us"] = f.p50;
     state.counters["p99_us"] = f.p99;
+    state.counters["p99.9_us"] = f.p999;
+    state.counters["max_us"] = f.max;
     return f;
 }
 
@@ -163,7 +173,8 @@ void BM_SettingNodeSetAndSave(benchmark::State& state) {
     results[{"node", powerLoss, keys}] = Report(state, micros);
 }
 
-// The plain file: serialize the whole document, write a temp file, rename it over.
+// The plain file: serialize the whole document, write and sync a temp file, rename it over;
+// at power-loss durability the rename is synced too.
 bool WriteJson(const fs::path& folder, const nlohmann::json& doc, bool powerLoss) {
     const std::string text = doc.dump();
     const fs::path tmp = folder / "prefs.json.tmp";
@@ -171,7 +182,7 @@ bool WriteJson(const fs::path& folder, const nlohmann::json& doc, bool powerLoss
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (ok && powerLoss) ok = ::fsync(fd) == 0;
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmp.c_str(), dst.c_str()) == 0;
     if (ok && powerLoss) {
@@ -201,38 +212,38 @@ void BM_JsonFileSetAndSave(benchmark::State& state) {
     results[{"json", powerLoss, keys}] = Report(state, micros);
 }
 
-// Fixed counts: enough saves for a steady p99, few enough that fsync runs stay short.
-void ProcessArgs(benchmark::internal::Benchmark* b) {
-    for (int keys : {50, 300, 3000}) b->Args({keys, 0});
-    b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
-}
-void PowerLossArgs(benchmark::internal::Benchmark* b) {
-    for (int keys : {50, 300, 3000}) b->Args({keys, 1});
-    b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+// Fixed counts: 20,000 saves give a p99.9 of twenty saves and take the log through many
+// checkpoints; every save that syncs takes milliseconds, so those runs stay shorter.
+constexpr int SAVES = 20000;
+constexpr int SYNCED_SAVES = 2000;
+template <int Saves, int PowerLoss>
+void Args(benchmark::internal::Benchmark* b) {
+    for (int keys : {50, 300, 3000}) b->Args({keys, PowerLoss});
+    b->ArgNames({"keys", "powerloss"})->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(Saves);
 }
 
-BENCHMARK(BM_SettingNodeSetAndSave)->Apply(ProcessArgs);
-BENCHMARK(BM_SqliteSetAndSave)->Apply(ProcessArgs);
-BENCHMARK(BM_JsonFileSetAndSave)->Apply(ProcessArgs);
-BENCHMARK(BM_SettingNodeSetAndSave)->Apply(PowerLossArgs);
-BENCHMARK(BM_SqliteSetAndSave)->Apply(PowerLossArgs);
-BENCHMARK(BM_JsonFileSetAndSave)->Apply(PowerLossArgs);
+BENCHMARK(BM_SettingNodeSetAndSave)->Apply(Args<SAVES, 0>);
+BENCHMARK(BM_SqliteSetAndSave)->Apply(Args<SAVES, 0>);
+BENCHMARK(BM_JsonFileSetAndSave)->Apply(Args<SYNCED_SAVES, 0>);
+BENCHMARK(BM_SettingNodeSetAndSave)->Apply(Args<SYNCED_SAVES, 1>);
+BENCHMARK(BM_SqliteSetAndSave)->Apply(Args<SYNCED_SAVES, 1>);
+BENCHMARK(BM_JsonFileSetAndSave)->Apply(Args<SYNCED_SAVES, 1>);
 
 void PrintRatios() {
     for (const char* store : {"node", "sqlite"}) {
         std::printf("\n%s, microseconds (JSON file / this = ratio)\n",
                     std::string(store) == "node" ? "Setting-node set with its save" : "Store SetInt + Save");
-        std::printf("%-11s %6s %12s %12s %8s %12s %12s %8s\n", "durability", "keys", "p50",
-                    "json p50", "ratio", "p99", "json p99", "ratio");
+        std::printf("%-11s %6s %10s %10s %7s %10s %10s %7s %10s %10s\n", "durability", "keys", "p50",
+                    "json p50", "ratio", "p99", "json p99", "ratio", "p99.9", "max");
         for (int powerLoss : {0, 1}) {
             for (int keys : {50, 300, 3000}) {
                 auto s = results.find({store, powerLoss, keys});
                 auto j = results.find({"json", powerLoss, keys});
                 if (s == results.end() || j == results.end()) continue;
-                std::printf("%-11s %6d %12.1f %12.1f %7.1fx %12.1f %12.1f %7.1fx\n",
+                std::printf("%-11s %6d %10.1f %10.1f %6.1fx %10.1f %10.1f %6.1fx %10.1f %10.1f\n",
                             powerLoss ? "power loss" : "process", keys, s->second.p50, j->second.p50,
                             j->second.p50 / s->second.p50, s->second.p99, j->second.p99,
-                            j->second.p99 / s->second.p99);
+                            j->second.p99 / s->second.p99, s->second.p999, s->second.max);
             }
         }
     }
@@ -241,9 +252,8 @@ void PrintRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/prefs-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    Root() = pattern;
+    Root() = MakeBenchFolder("prefs");
+    if (Root().empty()) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

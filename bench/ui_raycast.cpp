@@ -1,5 +1,6 @@
-// Cost of one pointer event over a canvas of 2,000 graphics: the raycast alone, and the
-// event system's whole pass for a moving finger (raycast, hover, drag).
+// Cost of one pointer event over a canvas of 2,000 graphics: the raycast alone (on a still
+// canvas, and on one where a cell moves before every raycast), and the event system's whole
+// pass for a moving finger (raycast, hover, drag).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWorld.h"
@@ -75,6 +76,24 @@ void BM_Raycast_2000Graphics(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Raycast_2000Graphics);
+
+void BM_Raycast_2000Graphics_SomethingMoves(benchmark::State& state) {
+    DragSink* sink = BuildCanvas();
+    Transform* mover = sink->transform()->parent()->GetChild(0);
+    const Vector2 point{545, 1010};
+    // The canvas settles (a first still raycast keeps its boxes), then one cell moves on.
+    GraphicRaycaster::RaycastAll(point);
+    GraphicRaycaster::RaycastAll(point);
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 10 ? 0 : x + 1;
+        mover->SetLocalPosition({x, 0, 0});
+        auto hits = GraphicRaycaster::RaycastAll(point);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raycast_2000Graphics_SomethingMoves);
 
 void BM_PointerMoveEvent_2000Graphics(benchmark::State& state) {
     DragSink* sink = BuildCanvas();

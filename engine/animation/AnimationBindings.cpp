@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -163,6 +164,8 @@ void AnimationBindings::Write(Binding& b) {
     }
     ValueReader reader;
     b.field->read(*c, value, reader);
+    // A field write passes the transform's setters.
+    if (auto* t = dynamic_cast<Transform*>(c)) t->Moved();
 }
 
 }  // namespace engine

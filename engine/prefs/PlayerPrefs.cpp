@@ -267,4 +267,10 @@ void PlayerPrefs::LimitPagesForTests(std::uint32_t maxPages) {
     s.db.LimitPages(maxPages);
 }
 
+void PlayerPrefs::WaitForCheckpointsForTests() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.db.WaitForCheckpoints();
+}
+
 }  // namespace engine

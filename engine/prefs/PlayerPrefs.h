@@ -67,6 +67,8 @@ public:
     // Caps the database at `maxPages` pages (never below its current size) so that a test
     // can really fill it; 0 lifts the cap. Applies to later opens too until lifted.
     static void LimitPagesForTests(std::uint32_t maxPages);
+    // Waits until the background checkpoint of the log asked for by earlier saves is done.
+    static void WaitForCheckpointsForTests();
 };
 
 }  // namespace engine

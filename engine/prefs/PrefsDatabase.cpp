@@ -1,10 +1,14 @@
 #include "engine/prefs/PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -149,12 +153,14 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& row
                                               std::string& reason) {
     Close();
     file_ = file;
+    if (!LockFolder(reason)) return OpenResult::Failed;
     const bool existed = PathTaken(file);
     // SQLite deletes the log beside an empty database file; here that log is all there is.
     std::error_code ec;
     if (existed && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 &&
         fs::file_size(WithSuffix(file, "-wal"), ec) > 0 && !ec) {
         reason = "empty database beside a write-ahead log";
+        Close();
         return OpenResult::Unreadable;
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_,
@@ -168,12 +174,9 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& row
         return existed && (rc & 0xff) == SQLITE_CANTOPEN ? OpenResult::Unreadable
                                                          : OpenResult::Failed;
     }
-    // The store belongs to the running app: holding the file lock keeps a second process
-    // from racing our in-memory values, and spares the shared-memory index and the lock
-    // calls of every save. Nothing waits for a lock: another holder fails the open or save.
+    // Nothing waits for a lock: another holder fails the open or save. The lock stays in
+    // normal mode, since the checkpoint worker's connection shares the log's index.
     sqlite3_busy_timeout(db_, 0);
-    std::string ignored;
-    Exec("PRAGMA locking_mode = EXCLUSIVE", ignored);
     // Closing would checkpoint the log into the file and delete it: not before the file has
     // proved sound, or a bad file would be changed and its log lost before it goes aside.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -187,7 +190,42 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& row
         return result;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (walMode_) StartCheckpoints();
     return result;
+}
+
+bool PrefsDatabase::LockFolder(std::string& reason) {
+    // The store belongs to the running app: a second store on the same folder (another
+    // process, say) would race our in-memory values. A lock on the folder, not the file:
+    // closing our own descriptor of the database would drop SQLite's locks on it.
+    fs::path folder = file_.parent_path();
+    if (folder.empty()) folder = ".";
+    folderLock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock_ < 0) {
+        reason = std::string("cannot open the folder: ") + std::strerror(errno);
+        return false;
+    }
+    if (::flock(folderLock_, LOCK_EX | LOCK_NB) != 0) {
+        reason = errno == EWOULDBLOCK ? std::string("the store is open elsewhere")
+                                      : std::string("cannot lock the folder: ") + std::strerror(errno);
+        ::close(folderLock_);
+        folderLock_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void PrefsDatabase::StartCheckpoints() {
+    // Without the worker SQLite's own checkpoint after the commit stays: slow, but bounded.
+    if (!checkpointer_.Start(file_)) return;
+    std::string ignored;
+    Exec("PRAGMA wal_autocheckpoint = 0", ignored);
+    sqlite3_wal_hook(db_, &PrefsDatabase::OnLogCommit, this);
+}
+
+int PrefsDatabase::OnLogCommit(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= CHECKPOINT_PAGES) static_cast<PrefsDatabase*>(self)->checkpointer_.Request();
+    return SQLITE_OK;
 }
 
 PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
@@ -266,7 +304,8 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
     if (rc != SQLITE_ROW) reason = ErrorText(rc);
     sqlite3_finalize(mode);
     if (rc != SQLITE_ROW) return classify(rc);
-    if (journal != "wal") {
+    walMode_ = journal == "wal";
+    if (!walMode_) {
         warnings.push_back("PlayerPrefs: \"" + file_.string() +
                            "\" cannot use a write-ahead log here (journal mode " + journal + ")");
     }
@@ -325,10 +364,18 @@ void PrefsDatabase::FinalizeAll() {
 }
 
 void PrefsDatabase::Close() {
+    // The worker's connection goes first, so that closing ours checkpoints the whole log
+    // and removes it, as the last connection does.
+    checkpointer_.Stop();
     FinalizeAll();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
+    }
+    walMode_ = false;
+    if (folderLock_ >= 0) {
+        ::close(folderLock_);
+        folderLock_ = -1;
     }
 }
 

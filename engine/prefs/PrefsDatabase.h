@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite side of the preference store: checks and loads the file, writes one
-// transaction per save through statements prepared once. Not thread-safe; PlayerPrefs
-// holds the lock.
+// transaction per save through statements prepared once, and leaves the log's checkpoints
+// to a worker thread. Not thread-safe; PlayerPrefs holds the lock.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/prefs/PrefValue.h"
+#include "engine/prefs/PrefsCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +69,11 @@ public:
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                           std::error_code& ec);
 
+    // The log size, in pages, at which a save asks the worker for a checkpoint.
+    static constexpr int CHECKPOINT_PAGES = 1000;
+    // Waits until the worker has no checkpoint asked for or running (tests).
+    void WaitForCheckpoints() { checkpointer_.WaitIdle(); }
+
 private:
     bool Exec(const char* sql, std::string& error);
     bool Prepare(const char* sql, sqlite3_stmt** stmt, std::string& error);
@@ -76,9 +82,15 @@ private:
     std::string ErrorText(int rc) const;
     void FinalizeAll();
     OpenResult CheckAndLoad(PrefMap& rows, std::vector<std::string>& warnings, std::string& reason);
+    bool LockFolder(std::string& reason);
+    void StartCheckpoints();
+    static int OnLogCommit(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    int folderLock_ = -1;  // flock on the folder: one open store per folder at a time
+    bool walMode_ = false;
+    PrefsCheckpointer checkpointer_;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;

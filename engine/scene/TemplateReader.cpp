@@ -159,8 +159,13 @@ void TemplateReader::ReadFields(Pending& p) {
     const TypeInfo& type = target->GetType();
     for (const auto& [key, value] : p.fields->items()) {
         PushPath(key);
-        if (const FieldInfo* f = type.FindField(key)) f->read(*target, value, *this);
-        else Warn("unknown field '" + key + "', ignored");
+        if (const FieldInfo* f = type.FindField(key)) {
+            f->read(*target, value, *this);
+            // A field write passes the transform's setters.
+            Transform::PlacementChanged();
+        } else {
+            Warn("unknown field '" + key + "', ignored");
+        }
         PopPath();
         if (failed_) break;
     }

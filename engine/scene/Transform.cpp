@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -11,18 +12,46 @@ ENGINE_REGISTER(Transform, "engine.Transform")
 
 namespace {
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+// Bit for bit, so that a -0 or a NaN written is what is kept.
+bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
-void Transform::SetLocalPosition(Vector3 v) { localPosition_ = v; }
-void Transform::SetLocalEulerAngles(Vector3 v) { localEuler_ = v; }
-void Transform::SetLocalScale(Vector3 v) { localScale_ = v; }
+void Transform::Moved() {
+    ++placementVersion_;
+    if (movesLost_ || (!moves_.empty() && moves_.back() == this)) return;
+    // A few moved transforms are cheap to walk around; past that the cache starts over.
+    constexpr size_t MAX_MOVES = 32;
+    if (std::find(moves_.begin(), moves_.end(), this) != moves_.end()) return;
+    if (moves_.size() >= MAX_MOVES) {
+        PlacementChanged();
+        moves_.clear();
+        return;
+    }
+    moves_.push_back(this);
+}
+
+void Transform::SetLocalPosition(Vector3 v) {
+    if (Same(v, localPosition_)) return;
+    localPosition_ = v;
+    Moved();
+}
+void Transform::SetLocalEulerAngles(Vector3 v) {
+    if (Same(v, localEuler_)) return;
+    localEuler_ = v;
+    Moved();
+}
+void Transform::SetLocalScale(Vector3 v) {
+    if (Same(v, localScale_)) return;
+    localScale_ = v;
+    Moved();
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 v) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
 }
 
 Quaternion Transform::rotation() const {
@@ -32,7 +61,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     const Quaternion local = parent_ ? parent_->rotation().Inverse() * q : q;
-    localEuler_ = local.EulerAngles();
+    SetLocalEulerAngles(local.EulerAngles());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -99,6 +128,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (parent_) move(parent_->children_, this);
     else if (gameObject()->scene_) move(gameObject()->scene_->roots_, gameObject());
+    PlacementChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -127,6 +157,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachFromParent() {
+    PlacementChanged();
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
@@ -136,6 +167,7 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::AttachTo(Transform* parent, int index) {
+    PlacementChanged();
     parent_ = parent;
     auto& list = parent->children_;
     if (index < 0 || index > static_cast<int>(list.size())) list.push_back(this);
@@ -167,7 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-        localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        SetLocalScale({SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)});
     }
     OnParentChanged();
     const bool nowActive = go->activeInHierarchy();
@@ -178,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::CopyFrom(const Transform& other) {
+    PlacementChanged();
     localPosition_ = other.localPosition_;
     localEuler_ = other.localEuler_;
     localScale_ = other.localScale_;

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation (kept as the Euler angles it was given) and scale in a hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,30 @@ namespace engine {
 class Transform : public Component {
     ENGINE_OBJECT(Transform, Component)
 public:
+    Transform() { PlacementChanged(); }
+    ~Transform() override { PlacementChanged(); }
+
+    // Bumped by every change of a local placement, a rectangle or the tree, anywhere:
+    // what caches world geometry (the raycast's subtree boxes) checks that it still holds.
+    // Main thread only, like every transform.
+    static std::uint64_t placementVersion() { return placementVersion_; }
+    // A change no single transform stands for: the tree itself, a transform made or gone.
+    static void PlacementChanged() {
+        ++placementVersion_;
+        movesLost_ = true;
+    }
+    // This transform's own placement or rectangle changed: a geometry cache may keep what
+    // lies outside its subtree and its chain of parents.
+    void Moved();
+    // The transforms moved since ForgetMoves (for the one geometry cache, the raycast's),
+    // unless other changes or too many moves came since (lost).
+    static const std::vector<const Transform*>& Moves() { return moves_; }
+    static bool MovesLost() { return movesLost_; }
+    static void ForgetMoves() {
+        moves_.clear();
+        movesLost_ = false;
+    }
+
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 v);
     Vector3 position() const;
@@ -68,6 +93,10 @@ private:
     friend class World;
     void DetachFromParent();
     void AttachTo(Transform* parent, int index);
+
+    static inline std::uint64_t placementVersion_ = 0;
+    static inline std::vector<const Transform*> moves_;
+    static inline bool movesLost_ = true;
 
     Vector3 localPosition_{};
     Vector3 localEuler_{};

@@ -4,6 +4,9 @@
 // inherits and its draw order. The pass carries placements down the tree, so each graphic
 // costs a constant amount whatever its depth; hits and drawing both start from here.
 //
+// A pass for one point (the raycast's) yields only what holds it and leaves out subtrees
+// whose screen boxes miss it.
+//
 // Draw order: sorting layer, then the sorting order of the graphic's sorting canvas (a
 // root canvas, or a nested one that overrides sorting), then the canvas's place in the
 // pass (root canvases of equal order in hierarchy order), then the graphic's place in its
@@ -52,6 +55,10 @@ class CanvasWalker {
 public:
     // Items come in pass order (not yet sorted across canvases).
     static void Visit(const std::function<void(const CanvasDrawItem&)>& fn);
+    // The same pass for one screen point: only the items whose rectangles hold it, in the
+    // same order, leaving out subtrees none of whose rectangles (active or not) can hold it;
+    // depth and canvas places then count only what was walked.
+    static void VisitAt(Vector2 screenPoint, const std::function<void(const CanvasDrawItem&)>& fn);
     // Every item, bottom first.
     static std::vector<CanvasDrawItem> DrawOrder();
     // True when `a` is drawn above `b`.

@@ -22,11 +22,11 @@ std::vector<RaycastResult> Cast(Vector2 screenPoint, const GraphicRaycaster* onl
         Vector3 world;
     };
     std::vector<Hit> hits;
-    CanvasWalker::Visit([&](const CanvasDrawItem& item) {
+    CanvasWalker::VisitAt(screenPoint, [&](const CanvasDrawItem& item) {
         if (!item.raycaster || (only && item.raycaster != only)) return;
         if (!item.blocksRaycasts || !item.graphic->raycastTarget()) return;
         Vector2 local;
-        if (!item.placement.ScreenToLocal(screenPoint, local) || !item.rect.Contains(local)) return;
+        if (!item.placement.ScreenToLocal(screenPoint, local)) return;  // the pass found it holds the point
         hits.push_back({item.graphic, item.raycaster, item.sortingLayerID, item.sortingOrder, item.canvasIndex,
                         item.depth, item.placement.TransformPoint({local.x, local.y, 0})});
     });

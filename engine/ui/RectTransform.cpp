@@ -114,6 +114,9 @@ void RectTransform::Apply(const Values& v) {
     const bool childrenMove = newSize != oldSize || v.pivot != pivot_;
     if (childrenMove) SyncTree(ps, pp);
     else Resolve(ps, pp);
+    if (v.anchorMin != anchorMin_ || v.anchorMax != anchorMax_ || v.pivot != pivot_ || v.sizeDelta != sizeDelta_) {
+        Moved();
+    }
     anchorMin_ = v.anchorMin;
     anchorMax_ = v.anchorMax;
     pivot_ = v.pivot;
@@ -237,6 +240,7 @@ void RectTransform::OnParentChanged() {
         anchored_.authored = false;
         if (synced_) sizeDelta_ = lastSize_ - Mul(ps, anchorMax_ - anchorMin_);
         adoptLocal_ = true;
+        PlacementChanged();
     }
     SyncTree(ps, ParentPivot());
 }
@@ -249,6 +253,7 @@ void RectTransform::CopyFrom(const Transform& other) {
         pivot_ = rt->pivot_;
         sizeDelta_ = rt->sizeDelta_;
     }
+    PlacementChanged();
     anchored_.authored = false;
     adoptLocal_ = true;
 }

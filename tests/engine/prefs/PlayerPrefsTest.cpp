@@ -5,11 +5,13 @@
 #include <limits>
 #include <thread>
 
+#include "engine/prefs/PrefsDatabase.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
 namespace engine::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using Prefs = PlayerPrefs;
 
 struct TypedCase {
@@ -300,6 +302,58 @@ TEST_F(PlayerPrefsTest, PowerLossDurabilityStillSavesAndReads) {
     ASSERT_TRUE(Prefs::Save());
     Reopen();
     EXPECT_EQ(Prefs::GetFloat("volume"), 0.5f);
+}
+
+TEST_F(PlayerPrefsTest, TheLogIsCopiedIntoTheFileInTheBackground) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("first", 7);
+    ASSERT_TRUE(Prefs::Save());
+    // Two pages and more per save: past the checkpoint size well before the last save.
+    const std::string filler(6000, 'x');
+    for (int i = 0; i < PrefsDatabase::CHECKPOINT_PAGES / 2 + 50; ++i) {
+        Prefs::SetString("filler", filler + std::to_string(i));
+        ASSERT_TRUE(Prefs::Save());
+    }
+    Prefs::WaitForCheckpointsForTests();
+
+    // The database file alone, without its log, already holds the early save.
+    const fs::path peek = folder / "peek";
+    fs::create_directories(peek);
+    fs::copy_file(file, peek / "alone.sqlite3");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((peek / "alone.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'first'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    // Saves go on after the checkpoint, and a reopen sees the last one.
+    Prefs::SetInt("first", 8);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("first"), 8);
+    EXPECT_EQ(Prefs::GetString("filler"), filler + std::to_string(PrefsDatabase::CHECKPOINT_PAGES / 2 + 49));
+    EXPECT_TRUE(TakeWarnings().empty());
+}
+
+TEST_F(PlayerPrefsTest, ASecondStoreOnTheSameFolderIsRefusedWhileTheFirstIsOpen) {
+    ASSERT_TRUE(Prefs::Open(folder));
+    Prefs::SetInt("mine", 1);
+    ASSERT_TRUE(Prefs::Save());
+    PrefsDatabase second;
+    PrefMap rows;
+    std::vector<std::string> notes;
+    std::string reason;
+    EXPECT_EQ(second.Open(file, rows, notes, reason), PrefsDatabase::OpenResult::Failed);
+    EXPECT_EQ(reason, "the store is open elsewhere");
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_TRUE(Prefs::Save());
+
+    Prefs::Close();
+    EXPECT_EQ(second.Open(file, rows, notes, reason), PrefsDatabase::OpenResult::Opened) << reason;
+    EXPECT_EQ(rows.at("mine"), PrefValue(1));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,6 +143,81 @@ TEST_F(RaycastTest, RectanglesAndFiltersDecide) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].module.Get(), raycaster);
     ExpectNear(results[0].worldPosition, {300, 480, 0}, "world point on the graphic");
+}
+
+// What the raycast must find: every live target whose rectangle holds the point, from a
+// pass over the whole canvas, topmost first.
+Names EveryHitAt(Vector2 p) {
+    std::vector<CanvasDrawItem> hits;
+    CanvasWalker::Visit([&](const CanvasDrawItem& item) {
+        Vector2 local;
+        if (item.raycaster && item.blocksRaycasts && item.graphic->raycastTarget() &&
+            item.placement.ScreenToLocal(p, local) && item.rect.Contains(local)) {
+            hits.push_back(item);
+        }
+    });
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return CanvasWalker::DrawsAbove(a, b); });
+    Names names;
+    for (const auto& h : hits) names.push_back(h.graphic->gameObject()->name());
+    return names;
+}
+
+TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
+    // Children that lie outside their parents' rectangles, deep, scaled, turned, under a
+    // nested canvas, and switched off.
+    RectTransform* panel = MakeRect("Panel", {0, 0}, {0, 0}, {100, 100}, {200, 200});
+    panel->gameObject()->AddComponent<Image>();
+    RectTransform* outside = MakeRect("Outside", {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 1200}, {120, 80}, {0.5f, 0.5f}, panel);
+    outside->gameObject()->AddComponent<Image>();
+    RectTransform* deeper = MakeRect("Deeper", {1, 1}, {1, 1}, {150, 300}, {60, 60}, {0, 0}, outside);
+    deeper->gameObject()->AddComponent<Image>();
+    RectTransform* bare = MakeRect("Bare", {0, 0}, {0, 0}, {-50, -50}, {0, 0}, {0.5f, 0.5f}, panel);  // no graphic, no size
+    RectTransform* scaled = MakeRect("Scaled", {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 300}, {40, 40}, {0.5f, 0.5f}, bare);
+    scaled->SetLocalScale({4, 2, 1});
+    scaled->gameObject()->AddComponent<Image>();
+    RectTransform* turned = MakeRect("Turned", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 900}, {300, 20}, {0, 0.5f}, panel);
+    turned->SetLocalEulerAngles({0, 0, 60});
+    turned->gameObject()->AddComponent<Image>();
+    RectTransform* nested = MakeRect("Nested", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0.5f, 0.5f}, panel);
+    nested->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
+    nested->gameObject()->AddComponent<GraphicRaycaster>();
+    MakeRect("InNested", {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 400}, {100, 100}, {0.5f, 0.5f}, nested)
+        ->gameObject()->AddComponent<Image>();
+    RectTransform* nest = MakeRect("Nest", {0, 0}, {0, 0}, {1000, 100}, {20, 20});
+    RectTransform* sleeper = MakeRect("Sleeper", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, 1700}, {100, 100}, {0.5f, 0.5f}, nest);
+    sleeper->gameObject()->AddComponent<Image>();
+    sleeper->gameObject()->SetActive(false);
+    RectTransform* late = MakeRect("Late", {0.5f, 0.5f}, {0.5f, 0.5f}, {-900, 1000}, {100, 100}, {0.5f, 0.5f}, nest);
+    Add("Cover");  // over everything, so every point has one hit at least
+
+    // `move`, when given, runs before each point: the first raycast then keeps the boxes
+    // built before the move, the second builds them anew.
+    auto compare = [&](const std::string& stage, const std::function<void(int)>& move = {}) {
+        int step = 0;
+        for (float x = 0; x <= 1080; x += 20) {
+            for (float y = 0; y <= 1920; y += 20) {
+                if (move) move(step++);
+                const Names expected = EveryHitAt({x, y});
+                ASSERT_EQ(HitsAt({x, y}), expected) << stage << " at " << x << ", " << y;
+                ASSERT_EQ(HitsAt({x, y}), expected) << stage << " at " << x << ", " << y << ", held still";
+            }
+        }
+    };
+    compare("as built");
+    // Neither switching on nor adding a graphic moves anything; the boxes must hold them.
+    sleeper->gameObject()->SetActive(true);
+    late->gameObject()->AddComponent<Image>();
+    compare("switched on, graphic added");
+    compare("moving", [&](int step) {
+        // Each far from where the boxes had it: a parent's, the object's own, a child's.
+        deeper->SetAnchoredPosition(step % 2 ? Vector2{-900, -1100} : Vector2{150, 300});
+        scaled->SetLocalScale(step % 3 ? Vector3{-3, 6, 1} : Vector3{4, 2, 1});
+        outside->SetSizeDelta(step % 5 ? Vector2{120, 80} : Vector2{900, 1500});
+        nest->SetAnchoredPosition(step % 7 ? Vector2{1000, 100} : Vector2{100, 1000});
+        turned->SetLocalEulerAngles({0, 0, static_cast<float>(step % 360)});
+    });
+    outside->SetParent(turned, false);
+    compare("reparented");
 }
 
 }  // namespace
