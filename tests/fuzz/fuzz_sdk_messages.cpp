@@ -16,7 +16,14 @@
 
 namespace {
 
-using namespace Ombrix;
+using Ombrix::Actions;
+using Ombrix::Ad;
+using Ombrix::AdListener;
+using Ombrix::AdResult;
+using Ombrix::FlattenAction;
+using Ombrix::NativeFormatError;
+using Ombrix::RealNameResult;
+using Facade = Ombrix::Ombrix;
 
 // Reads every part of the record, as the game's listener does.
 class ReadingListener : public AdListener {
@@ -47,7 +54,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text = fuzz::Text(data, size);
     engine::Engine::ResetWorld();
-    Ombrix::Ombrix* facade = Ombrix::Ombrix::Instance();
+    Facade* facade = Facade::Instance();
     fuzz::Expect(facade != nullptr, "no facade");
     const std::string ids[] = {
         Actions::_AddAction(FlattenAction::UnitFlatten(std::function<void()>([] {}))),
@@ -60,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 4; ++i) ReplaceAll(text, "$" + std::to_string(i), ids[i]);
 
     facade->OnResult(text);
-    Ombrix::Ombrix::SetAdListener(std::make_shared<ReadingListener>());
+    Facade::SetAdListener(std::make_shared<ReadingListener>());
     try {
-        Ombrix::Ombrix::DispatchAdEvent(text);
+        Facade::DispatchAdEvent(text);
     } catch (const NativeFormatError&) {
     }
     facade->OnLaunchFlowComplete(text);
