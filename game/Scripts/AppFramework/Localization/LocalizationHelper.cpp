@@ -54,12 +54,16 @@ bool Fits(const YAML::Node& node, std::size_t& bytes, int depth) {
     return true;
 }
 
-// The text of a node; none when writing it out would go beyond the budget.
+// The text of a node; none, with the budget marked exceeded, when writing it out would go
+// beyond the budget.
 std::optional<std::string> NodeText(const YAML::Node& node, LocalizationHelper::Budget& budget, int depth) {
     if (node.IsScalar()) return node.Scalar();
     if (node.IsNull()) return std::string();
     std::size_t room = budget.bytes;
-    if (!Fits(node, room, depth)) return std::nullopt;
+    if (!Fits(node, room, depth)) {
+        budget.exceeded = true;
+        return std::nullopt;
+    }
     YAML::Emitter out;
     out << node;
     return std::string(out.c_str());
@@ -83,7 +87,7 @@ bool Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::p
     if (depth > MaxDepth) throw std::runtime_error("the dictionary nests deeper than " + std::to_string(MaxDepth) + " levels");
     for (const auto& entry : mapping) {
         const auto keyText = NodeText(entry.first, budget, depth);
-        if (!keyText || !Spend(budget, keyText->size())) return (budget.exceeded = true, false);
+        if (!keyText || !Spend(budget, keyText->size())) return false;
         const std::string name = path ? *path + "." + *keyText : *keyText;
         const YAML::Node& value = entry.second;
         if (value.IsMap()) {
@@ -92,12 +96,12 @@ bool Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::p
             for (std::size_t i = 0; i < value.size(); ++i) {
                 std::string itemName = name + "." + std::to_string(i);
                 auto text = NodeText(value[i], budget, depth + 1);
-                if (!text || !Spend(budget, itemName.size() + text->size())) return (budget.exceeded = true, false);
+                if (!text || !Spend(budget, itemName.size() + text->size())) return false;
                 out.emplace_back(std::move(itemName), std::move(*text));
             }
         } else {
             auto text = NodeText(value, budget, depth + 1);
-            if (!text || !Spend(budget, name.size() + text->size())) return (budget.exceeded = true, false);
+            if (!text || !Spend(budget, name.size() + text->size())) return false;
             out.emplace_back(name, std::move(*text));
         }
     }
