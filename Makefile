@@ -3,8 +3,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 RUN_ARGS   ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench asan check clean
+.PHONY: deps configure build run test bench asan fuzz check clean
 
 deps:
 	@scripts/install-deps
@@ -23,13 +24,18 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# From the build folder: the benchmarks that read the game's assets find them from there.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@cd $(BUILD) && for b in bench/bench_*; do echo "== $$b"; ./$$b; done
 
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALLMOOR_SANITIZE=ON -DTALLMOOR_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer harnesses (clang), each run for FUZZ_SECONDS; `scripts/fuzz --seeds` only replays the seeds.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD_JOBS=$(JOBS) scripts/fuzz
 
 # The source checks CI runs besides the builds: the layer rule and the generated form templates.
 check:
@@ -37,4 +43,4 @@ check:
 	@python3 scripts/gen_uiform_templates.py --check
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

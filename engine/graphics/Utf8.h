@@ -5,36 +5,43 @@
 
 namespace engine::utf8 {
 
-// The code point at `i`, advancing `i` past it.
+// The code point at `i`, advancing `i` past it. A broken sequence (a stray or cut-off
+// continuation, an overlong form, a surrogate, beyond U+10FFFF) reads as one U+FFFD and
+// consumes only its bytes that could begin it, so the character after it is kept.
 inline char32_t Next(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
+    ++i;
+    if (b0 < 0x80) return b0;
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else {
-        ++i;
-        return 0xFFFD;
+    // The second byte's range rules out overlong forms, surrogates and too-large values.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 0xFFFD;  // a continuation byte, C0, C1 or F5..FF
     }
-    if (i + static_cast<size_t>(extra) >= s.size()) {  // cut off at the end
-        i = s.size();
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            i += static_cast<size_t>(k);
-            return 0xFFFD;
-        }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size()) return 0xFFFD;  // cut off at the end
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < low || b > high) return 0xFFFD;  // not consumed: it may begin the next one
         cp = (cp << 6) | (b & 0x3F);
+        ++i;
+        low = 0x80;
+        high = 0xBF;
     }
-    i += static_cast<size_t>(extra) + 1;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
     return cp;
 }
 

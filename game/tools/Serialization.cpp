@@ -89,6 +89,17 @@ std::string Dump(const engine::Json& json) {
     }
 }
 
+std::string DumpRepaired(const engine::Json& json, bool& repaired) {
+    repaired = false;
+    try {
+        return json.dump();
+    } catch (const engine::Json::type_error&) {
+        // Only text that is not UTF-8 fails to write.
+    }
+    repaired = true;
+    return json.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+}
+
 void WarnUnreadable(std::string_view what, const char* reason) {
     Logger::Warn("[Serialization] " + std::string(what) + " could not be read: " + reason);
 }

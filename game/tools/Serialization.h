@@ -45,6 +45,9 @@ engine::Json ParseObject(std::string_view text);
 // Returns whether anything was replaced.
 bool ZeroMissing(const engine::Json& given, engine::Json& full);
 std::string Dump(const engine::Json& json);
+// As Dump, but text that is not UTF-8 is written with its broken sequences replaced by
+// U+FFFD, and `repaired` says so.
+std::string DumpRepaired(const engine::Json& json, bool& repaired);
 void WarnUnreadable(std::string_view what, const char* reason);
 
 }  // namespace detail
@@ -60,6 +63,17 @@ public:
         detail::PlainFieldWriter writer;
         engine::FieldCodec<SerializableWrapper<T>>::Write(wrapper, out, writer);
         return detail::Dump(out);
+    }
+
+    // As ToJson; text that is not UTF-8 is written with its broken sequences replaced by
+    // U+FFFD, and `repaired` says so.
+    template <class T>
+    static std::string ToRepairedJson(const T& value, bool& repaired) {
+        const SerializableWrapper<T> wrapper(value);
+        engine::Json out;
+        detail::PlainFieldWriter writer;
+        engine::FieldCodec<SerializableWrapper<T>>::Write(wrapper, out, writer);
+        return detail::DumpRepaired(out, repaired);
     }
 
     // Throws SerializationError for empty text, text that is not a JSON object and members

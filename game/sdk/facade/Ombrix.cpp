@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -74,12 +75,16 @@ bool ReadSwitch(const std::string& text) {
     return lower == "true";
 }
 
-std::optional<float> ReadReal(std::string_view text) {
+// No screen is this many pixels across: larger numbers from the phone are refused.
+constexpr double MaxScreenCoordinate = 1e6;
+
+std::optional<float> ReadCoordinate(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > MaxScreenCoordinate) return std::nullopt;
     return static_cast<float>(value);
 }
 
@@ -380,20 +385,23 @@ void Ombrix::QuitApp() { engine::Application::Quit(); }
 
 engine::Rect Ombrix::safeArea() {
     if (!Callable()) return ScreenSafeArea();
-    const std::string text = NativeInterface::Call<std::string>("getSafeArea");
+    return ReadSafeArea(NativeInterface::Call<std::string>("getSafeArea")).value_or(ScreenSafeArea());
+}
+
+std::optional<engine::Rect> Ombrix::ReadSafeArea(const std::string& text) {
     std::vector<std::string_view> parts;
     std::string_view rest = text;
     for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos; rest.remove_prefix(dash + 1)) {
         parts.push_back(rest.substr(0, dash));
     }
     parts.push_back(rest);
-    if (parts.size() < 4) return ScreenSafeArea();
+    if (parts.size() < 4) return std::nullopt;
     float values[4];
     for (int i = 0; i < 4; ++i) {
-        const auto value = ReadReal(parts[i]);
+        const auto value = ReadCoordinate(parts[i]);
         if (!value) {
             Logger::Warn("[Ombrix] Safe area '" + text + "' does not read; using the screen's");
-            return ScreenSafeArea();
+            return std::nullopt;
         }
         values[i] = *value;
     }

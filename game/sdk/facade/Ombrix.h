@@ -102,6 +102,10 @@ public:
     static void QuitApp();
     // The SDK's "x-y-width-height"; off the device or unreadable, the screen's safe area.
     static engine::Rect safeArea();
+    // The rectangle of the phone's "x-y-width-height" text; none for text with fewer than
+    // four parts, and none with a warning for a part that is no number, not finite or
+    // beyond any screen.
+    static std::optional<engine::Rect> ReadSafeArea(const std::string& text);
     // Callbacks may come on the attribution SDK's thread; off the device at once with "".
     static void GetCampaign(std::function<void(std::string)> callback);
     static void GetAdjustId(std::function<void(std::string)> callback);

@@ -82,6 +82,65 @@ TEST_F(LocalizationHelperTest, ATextThatIsNoYamlMappingAddsNothing) {
     }
 }
 
+// The YAML reader once never came back from these (an empty document for ever at a stray
+// flow indicator, until memory ran out).
+TEST_F(LocalizationHelperTest, AStrayFlowIndicatorFailsTheFileAtOnce) {
+    for (const char* bad : {",a", ",", "[a],", "---\n,x", "K: v\n---\n,x", "K: v\n---\nL: w\n---\n[a],\n"}) {
+        Localization::RemoveAllRawStrings();
+        EXPECT_THROW(LocalizationHelper::Instance().ParseData(bad, {}), std::runtime_error) << bad;
+        EXPECT_EQ(Localization::DictionaryCount(), 0u) << bad;
+    }
+    EXPECT_EQ(LocalizationHelper::Flatten("K: v\n---\nL: w\n---\n"), (Pairs{{"K", "v"}}));
+}
+
+TEST_F(LocalizationHelperTest, AnAliasInsideItsOwnAnchorFailsTheFile) {
+    EXPECT_THROW(LocalizationHelper::Instance().ParseData("a: &a {b: *a}\n", {}), std::runtime_error);
+    EXPECT_EQ(Localization::DictionaryCount(), 0u);
+}
+
+// Ten keys of ten keys of ... seven levels down: a few hundred bytes for ten million entries.
+std::string AliasBomb(bool sequences) {
+    std::string text = sequences ? "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n" : "l0: &l0 {k0: x, k1: x, k2: x, k3: x, k4: x, k5: x, k6: x, k7: x, k8: x, k9: x}\n";
+    for (int level = 1; level < 7; ++level) {
+        const std::string below = "*l" + std::to_string(level - 1);
+        text += "l" + std::to_string(level) + ": &l" + std::to_string(level) + (sequences ? " [" : " {");
+        for (int k = 0; k < 10; ++k) {
+            if (k) text += ", ";
+            if (!sequences) text += "k" + std::to_string(k) + ": ";
+            text += below;
+        }
+        text += sequences ? "]\n" : "}\n";
+    }
+    return text;
+}
+
+TEST_F(LocalizationHelperTest, AnAliasBombStopsAtTheLanguagesBudgetWithOneWarning) {
+    for (const bool sequences : {false, true}) {
+        SCOPED_TRACE(sequences ? "sequences" : "mappings");
+        Localization::RemoveAllRawStrings();
+        log.Clear();
+        EXPECT_TRUE(LocalizationHelper::Instance().ParseData(AliasBomb(sequences), {}));
+        EXPECT_LE(Localization::DictionaryCount(), LocalizationHelper::MaxEntries);
+        EXPECT_EQ(Localization::GetRawString(sequences ? "l0.3" : "l0.k3"), "x") << "what fits is kept";
+        // The language's later files add nothing more, and say nothing more.
+        EXPECT_TRUE(LocalizationHelper::Instance().ParseData("Later: text\n", {}));
+        EXPECT_FALSE(Localization::HasRawString("Later"));
+        ASSERT_EQ(log.Messages(engine::LogType::Warning).size(), 1u);
+        EXPECT_NE(log.Messages(engine::LogType::Warning)[0].find("the rest is left out"), std::string::npos);
+    }
+    // The next language starts with a full budget.
+    Localization::RemoveAllRawStrings();
+    EXPECT_TRUE(LocalizationHelper::Instance().ParseData("Later: text\n", {}));
+    EXPECT_EQ(Localization::GetRawString("Later"), "text");
+}
+
+TEST_F(LocalizationHelperTest, TheBudgetCountsBytesToo) {
+    LocalizationHelper::Budget budget;
+    budget.bytes = 10;
+    EXPECT_EQ(LocalizationHelper::Flatten("A: 1234\nB: 5678\n", budget), (Pairs{{"A", "1234"}}));
+    EXPECT_TRUE(budget.exceeded);
+}
+
 TEST_F(LocalizationHelperTest, LoadDataReadsTheLanguageFilesBeforeDefault) {
     PlayerSetting::LANGUAGE->Value("German");
     Write(File("German"), "Message:\n  NoLight: Zu dunkel\n");

@@ -266,6 +266,26 @@ TEST_F(SettingNodeTest, UntypedSetOfATextObjectNodeRunsBothSteps) {
     EXPECT_EQ(OnDisk("t.lines"), R"({"value":"{\"value\":null}"})");
 }
 
+TEST_F(SettingNodeTest, TextThatIsNotUtf8IsKeptRepairedWithOneWarning) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    SettingNodeObj<std::string> text("t", "text", "");
+    EXPECT_NO_THROW(text.SetValue(std::string("ab\xFF" "c")));
+    EXPECT_EQ(text.Value(), "ab" + fffd + "c");
+    EXPECT_EQ(OnDisk("t.text"), R"({"value":"ab)" + fffd + R"(c"})");
+    const auto events = Deliver();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(events[0].value), "ab" + fffd + "c") << "the event carries what is kept";
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
+
+    // Changed in place, a list is repaired when it is saved.
+    SettingNodeObj<std::vector<std::string>> tips("t", "tips", {});
+    tips.Value().push_back("A3\xE2\x82");
+    EXPECT_NO_THROW(tips.Save());
+    EXPECT_EQ(tips.Value(), (std::vector<std::string>{"A3" + fffd}));
+    EXPECT_EQ(OnDisk("t.tips"), R"({"value":["A3)" + fffd + R"("]})");
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 2u);
+}
+
 TEST_F(SettingNodeTest, InPlaceChangesAreSavedWithoutAnEvent) {
     SettingNodeObj<std::vector<std::string>> tips("t", "tips", {});
     tips.Value().push_back("A3");

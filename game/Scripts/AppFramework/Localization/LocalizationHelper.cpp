@@ -1,8 +1,12 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/Engine.h"
@@ -22,29 +26,122 @@ namespace {
     return true;
 }();
 
-std::string NodeText(const YAML::Node& node) {
-    if (node.IsScalar()) return node.Scalar();
-    if (node.IsNull()) return "";
-    YAML::Emitter out;
-    out << node;
-    return out.c_str();
-}
+// Deeper mappings do not occur in a dictionary; an alias inside its own anchor would
+// otherwise be walked for ever.
+constexpr int MaxDepth = 64;
 
-// No path at the root only: under an empty key the names still start with ".".
-void Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::pair<std::string, std::string>>& out) {
-    for (const auto& entry : mapping) {
-        const std::string keyText = NodeText(entry.first);
-        const std::string name = path ? *path + "." + keyText : keyText;
-        const YAML::Node& value = entry.second;
-        if (value.IsMap()) {
-            Walk(value, &name, out);
-        } else if (value.IsSequence()) {
-            for (std::size_t i = 0; i < value.size(); ++i) out.emplace_back(name + "." + std::to_string(i), NodeText(value[i]));
-        } else {
-            out.emplace_back(name, NodeText(value));
+// Whether `node` written out stays within `bytes` (roughly: its scalars and a few bytes
+// per node), without writing it.
+bool Fits(const YAML::Node& node, std::size_t& bytes, int depth) {
+    if (depth > MaxDepth) return false;
+    constexpr std::size_t perNode = 8;
+    if (bytes < perNode) return false;
+    bytes -= perNode;
+    if (node.IsScalar()) {
+        if (bytes < node.Scalar().size()) return false;
+        bytes -= node.Scalar().size();
+        return true;
+    }
+    if (node.IsSequence()) {
+        for (const auto& item : node) {
+            if (!Fits(item, bytes, depth + 1)) return false;
+        }
+    } else if (node.IsMap()) {
+        for (const auto& entry : node) {
+            if (!Fits(entry.first, bytes, depth + 1) || !Fits(entry.second, bytes, depth + 1)) return false;
         }
     }
+    return true;
 }
+
+// The text of a node; none, with the budget marked exceeded, when writing it out would go
+// beyond the budget.
+std::optional<std::string> NodeText(const YAML::Node& node, LocalizationHelper::Budget& budget, int depth) {
+    if (node.IsScalar()) return node.Scalar();
+    if (node.IsNull()) return std::string();
+    std::size_t room = budget.bytes;
+    if (!Fits(node, room, depth)) {
+        budget.exceeded = true;
+        return std::nullopt;
+    }
+    YAML::Emitter out;
+    out << node;
+    return std::string(out.c_str());
+}
+
+// Takes one key visited (and its text's bytes when it is a leaf) from the budget.
+bool Spend(LocalizationHelper::Budget& budget, std::size_t bytes) {
+    if (budget.entries == 0 || budget.bytes < bytes) {
+        budget.exceeded = true;
+        return false;
+    }
+    --budget.entries;
+    budget.bytes -= bytes;
+    return true;
+}
+
+// No path at the root only: under an empty key the names still start with ".". Returns
+// false once the budget is spent.
+bool Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::pair<std::string, std::string>>& out,
+          LocalizationHelper::Budget& budget, int depth) {
+    if (depth > MaxDepth) throw std::runtime_error("the dictionary nests deeper than " + std::to_string(MaxDepth) + " levels");
+    for (const auto& entry : mapping) {
+        const auto keyText = NodeText(entry.first, budget, depth);
+        if (!keyText || !Spend(budget, keyText->size())) return false;
+        const std::string name = path ? *path + "." + *keyText : *keyText;
+        const YAML::Node& value = entry.second;
+        if (value.IsMap()) {
+            if (!Walk(value, &name, out, budget, depth + 1)) return false;
+        } else if (value.IsSequence()) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                std::string itemName = name + "." + std::to_string(i);
+                auto text = NodeText(value[i], budget, depth + 1);
+                if (!text || !Spend(budget, itemName.size() + text->size())) return false;
+                out.emplace_back(std::move(itemName), std::move(*text));
+            }
+        } else {
+            auto text = NodeText(value, budget, depth + 1);
+            if (!text || !Spend(budget, name.size() + text->size())) return false;
+            out.emplace_back(name, std::move(*text));
+        }
+    }
+    return true;
+}
+
+// Reads every document of the stream without building it, so that a broken later document
+// fails the file. The YAML reader hands back, for ever, an empty document at a stray flow
+// indicator (",a", "[a],") without reading past it: a document starting where the one
+// before started is refused.
+class StreamCheck : public YAML::EventHandler {
+public:
+    static void Run(const std::string& text) {
+        std::istringstream in(text);
+        YAML::Parser parser(in);
+        StreamCheck check;
+        while (parser.HandleNextDocument(check)) {
+            if (check.documents_ > 0 && check.start_.pos == check.previous_) {
+                throw YAML::ParserException(check.start_, "unexpected flow indicator");
+            }
+            check.previous_ = check.start_.pos;
+            ++check.documents_;
+        }
+    }
+
+    void OnDocumentStart(const YAML::Mark& mark) override { start_ = mark; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+
+private:
+    YAML::Mark start_;
+    int previous_ = -1;
+    std::size_t documents_ = 0;
+};
 
 // The two characters backslash and "n" as written in the file mean a line break.
 std::string Unescape(std::string value) {
@@ -111,19 +208,25 @@ void LocalizationHelper::LoadData() {
     for (const auto& file : DictionaryFiles(language)) framework::Localization::ReadData(file, 0, generation);
 }
 
-std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(const std::string& yamlText) {
-    // The whole stream is read, so a broken later document fails the file too.
-    std::vector<YAML::Node> documents;
+std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(const std::string& yamlText,
+                                                                            Budget& budget) {
+    YAML::Node root;
     try {
-        documents = YAML::LoadAll(yamlText);
+        StreamCheck::Run(yamlText);
+        root = YAML::Load(yamlText);  // the first document
     } catch (const YAML::Exception& e) {
         throw std::runtime_error(std::string("not a YAML text: ") + e.what());
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("the dictionary is too large to read");
     }
-    if (documents.empty()) throw std::runtime_error("the dictionary has no document");
-    const YAML::Node& root = documents.front();
+    if (root.IsNull()) throw std::runtime_error("the dictionary has no document");
     if (!root.IsMap()) throw std::runtime_error("the dictionary's root is not a mapping");
     std::vector<std::pair<std::string, std::string>> out;
-    Walk(root, nullptr, out);
+    try {
+        Walk(root, nullptr, out, budget, 0);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("the dictionary is too large to read");
+    }
     return out;
 }
 
@@ -131,9 +234,23 @@ bool LocalizationHelper::ParseData(const std::string& dictionaryString, const st
     if (const auto* generation = std::any_cast<std::uint64_t>(&userData); generation && *generation != loadGeneration) {
         return true;
     }
-    for (auto& [key, value] : Flatten(dictionaryString)) {
-        std::string text = Unescape(std::move(value));
-        if (!framework::Localization::AddRawString(key, text)) Logger::Warn("Localization Load failed", key, text);
+    // A fresh language starts with an empty dictionary.
+    if (framework::Localization::DictionaryCount() == 0) languageBudget = Budget{};
+    const bool warnedBefore = languageBudget.exceeded;
+    if (warnedBefore) return true;  // the language's budget is spent: the rest is left out
+    auto entries = Flatten(dictionaryString, languageBudget);
+    if (languageBudget.exceeded) {
+        Logger::Warn("[Localization] The dictionaries of this language flatten to more than " +
+                     std::to_string(MaxEntries) + " entries or " + std::to_string(MaxBytes) +
+                     " bytes; the rest is left out");
+    }
+    try {
+        for (auto& [key, value] : entries) {
+            std::string text = Unescape(std::move(value));
+            if (!framework::Localization::AddRawString(key, text)) Logger::Warn("Localization Load failed", key, text);
+        }
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("the dictionary is too large to keep");
     }
     return true;
 }

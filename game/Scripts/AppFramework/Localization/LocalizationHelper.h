@@ -4,6 +4,7 @@
 // text components.
 #include <any>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,6 +17,16 @@
 #include "game/Scripts/AppFramework/Localization/Language.h"
 
 namespace Tallmoor {
+
+// The most the dictionaries of one language flatten to (a few nested aliases can stand for
+// millions of entries): keys visited, and bytes of keys and texts.
+struct DictionaryBudget {
+    static constexpr std::size_t MaxEntries = 100000;
+    static constexpr std::size_t MaxBytes = 8u << 20;
+    std::size_t entries = MaxEntries;
+    std::size_t bytes = MaxBytes;
+    bool exceeded = false;  // the entries that fit were kept, the rest left out
+};
 
 class LocalizationHelper : public framework::DefaultLocalizationHelper {
 public:
@@ -41,13 +52,23 @@ public:
     // The five files of a language, in reading order.
     static std::array<std::string, 5> DictionaryFiles(const std::string& language);
 
+    using Budget = DictionaryBudget;
+    static constexpr std::size_t MaxEntries = DictionaryBudget::MaxEntries;
+    static constexpr std::size_t MaxBytes = DictionaryBudget::MaxBytes;
+
     // Adds the flattened entries of one YAML dictionary. Throws std::runtime_error, having
-    // added nothing, for a text that is not YAML or whose first document is no mapping.
+    // added nothing, for a text that is not YAML, whose first document is no mapping, or
+    // whose later documents do not read. Beyond the language's budget (counted from the
+    // first file read into an empty dictionary) the rest is left out with one warning.
     bool ParseData(const std::string& dictionaryString, const std::any& userData) override;
 
-    // (dotted key, text) for every leaf of a YAML mapping text, in document order. Throws
-    // as ParseData.
-    static std::vector<std::pair<std::string, std::string>> Flatten(const std::string& yamlText);
+    // (dotted key, text) for every leaf of a YAML mapping text, in document order, as far
+    // as `budget` reaches. Throws as ParseData.
+    static std::vector<std::pair<std::string, std::string>> Flatten(const std::string& yamlText, Budget& budget);
+    static std::vector<std::pair<std::string, std::string>> Flatten(const std::string& yamlText) {
+        Budget budget;
+        return Flatten(yamlText, budget);
+    }
 
     // The instance the framework parses with.
     static LocalizationHelper& Instance();
@@ -56,6 +77,8 @@ private:
     // Which LoadData a read belongs to: reads still queued from an earlier language are
     // dropped, so a quick second switch cannot leave the first language's texts winning.
     static inline std::uint64_t loadGeneration = 0;
+    // What the current language may still add.
+    static inline Budget languageBudget{};
 };
 
 }  // namespace Tallmoor

@@ -73,8 +73,11 @@ public:
     // The live object, no copy.
     T& Value() { return value_; }
     const T& Value() const { return value_; }
-    // Queues the change event, takes `v`, saves.
+    // Queues the change event, takes `v`, saves. Text in `v` that is not UTF-8 is taken
+    // with its broken sequences replaced by U+FFFD, with one warning.
     void Value(T v) {
+        std::string stored;
+        Repair(v, stored);
         framework::EventPool::Fire(this, SettingNodeChangeEvent<T>::Create(key, value_, v));
         value_ = std::move(v);
         Save();
@@ -84,7 +87,10 @@ public:
     operator const T&() const { return value_; }  // NOLINT
 
     // The wrapped JSON of the value.
-    std::string ToString() const override { return Serialization::ToJson(value_); }
+    std::string ToString() const override {
+        bool repaired = false;
+        return Serialization::ToRepairedJson(value_, repaired);
+    }
     std::any GetValue() const override { return value_; }
 
     // In two steps, both of which may run: a T sets it; then a text is read as the wrapped
@@ -113,9 +119,24 @@ public:
         }
     }
 
-    void Write() override { framework::Setting::SetString(key, Serialization::ToJson(value_)); }
+    // A value changed in place with text that is not UTF-8 is repaired here, as Value(v) does.
+    void Write() override {
+        std::string stored;
+        Repair(value_, stored);
+        framework::Setting::SetString(key, stored);
+    }
 
 private:
+    // `stored` is the wrapped JSON of `v`; text in `v` that is not UTF-8 is replaced (the
+    // value then reads as what is stored), with one warning.
+    void Repair(T& v, std::string& stored) const {
+        bool repaired = false;
+        stored = Serialization::ToRepairedJson(v, repaired);
+        if (!repaired) return;
+        Logger::Warn("[SettingNode] '" + key + "' was given text that is not UTF-8; it is kept with U+FFFD in place of the broken bytes.");
+        v = Serialization::FromJson<T>(stored);
+    }
+
     void ReadStored() {
         T read{};
         std::string problem;

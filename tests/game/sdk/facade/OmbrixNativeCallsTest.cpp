@@ -122,6 +122,17 @@ TEST_F(NativeCallsTest, SafeAreaThatDoesNotReadFallsBackToTheScreens) {
     EXPECT_EQ(Facade::safeArea(), engine::Rect(0, 150, 1080, 2000));
 }
 
+TEST_F(NativeCallsTest, SafeAreaWithNumbersBeyondAnyScreenIsRefusedWithOneWarning) {
+    engine::Screen::SetSafeArea(engine::Rect(0, 40, 1080, 1840));
+    for (const char* text : {"1e39-0-0-0", "0-0-1080-1e39", "inf-0-1080-2000", "0-nan-1080-2000", "0-0-2e6-2000"}) {
+        SCOPED_TRACE(text);
+        log.Clear();
+        device::Phone::Edit([&](device::PhoneScript& s) { s.sdk.safeArea = text; });
+        EXPECT_EQ(Facade::safeArea(), engine::Rect(0, 40, 1080, 1840));
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
+    }
+}
+
 TEST_F(NativeCallsTest, UserPropertyOfAnotherKindFailsBeforeAnyCall) {
     try {
         Facade::SetUserProperty(EventEndPoint::ZK, "list", std::vector<int>{1});
