@@ -110,6 +110,8 @@ private:
 class TypeRegistry {
 public:
     static const TypeInfo* Find(std::string_view name);
+    // Throws std::logic_error when another type already has the name: at start-up, that
+    // ends the program with the name in the message.
     static void Add(const TypeInfo& type);
     static std::vector<const TypeInfo*> All();
 
@@ -214,13 +216,27 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
 
 }  // namespace engine
 
-// Inside a class body: declares its place in the class database.
-#define ENGINE_OBJECT(Class, Base)                                              \
-public:                                                                         \
-    using Super = Base;                                                         \
-    static const ::engine::TypeInfo& StaticType();                              \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                                \
+// Inside a class body: declares its place in the class database. Checked when the class is
+// complete: Class must be the class the macro sits in, and Base one of its bases with no
+// registered class between them (C++ has no direct-base test; an unregistered helper
+// between them, such as a class template that adds statics, is allowed).
+#define ENGINE_OBJECT(Class, Base)                                                                   \
+public:                                                                                              \
+    using Super = Base;                                                                              \
+    static const ::engine::TypeInfo& StaticType();                                                   \
+    const ::engine::TypeInfo& GetType() const override {                                             \
+        static_assert(std::is_same_v<Class, std::remove_cvref_t<decltype(*this)>>,                   \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Class " is not the class it sits in"); \
+        static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>,                \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not a base of " #Class);    \
+        static_assert(std::is_same_v<::engine::detail::RegisteredSelfOrBase<Base>,                   \
+                                     ::engine::detail::NearestRegisteredBase<Class>>,                \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not the direct base of "   \
+                      #Class " (a registered class sits between them)");                             \
+        return StaticType();                                                                         \
+    }                                                                                                \
+    friend Class* EngineRegisteredAs_(Class*, ::engine::detail::OtherThan<Class>) { return nullptr; } \
+                                                                                                     \
 private:
 
 // In the class's source file: defines and registers the type under its qualified name.
