@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "game/tools/DelayGame.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/tools/EventManager.h"
 #include "game/tools/MonoSingle.h"
 #include "bench/RatioReporter.h"

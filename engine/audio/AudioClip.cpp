@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace engine {
 

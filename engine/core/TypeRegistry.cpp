@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 

@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/util/Format.h"
 #include "engine/util/TimeZone.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"

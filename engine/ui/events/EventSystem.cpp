@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/events/PointerInput.h"
 
