@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
