@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of authored field is written to and read from a template.
-// Included by TypeBuilder.h; specialise FieldCodec for new field kinds.
+// Included by TypeBuilder.h; specialise FieldCodec for new field kinds. A specialisation
+// in a header that classes include declares Write and Read there and defines them in its
+// source file, so that header needs no more of the JSON library than TypeRegistry.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
