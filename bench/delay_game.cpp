@@ -9,6 +9,7 @@
 
 #include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/World.h"
 #include "game/tools/DelayGame.h"

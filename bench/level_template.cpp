@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWorld.h"

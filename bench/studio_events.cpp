@@ -13,6 +13,7 @@
 
 #include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/tools/EventManager.h"
 #include "game/tools/MonoSingle.h"
 #include "bench/RatioReporter.h"

@@ -5,6 +5,7 @@
 
 #include "bench/BenchWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"

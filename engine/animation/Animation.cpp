@@ -4,6 +4,7 @@
 
 #include "engine/core/LiveSet.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 
@@ -14,33 +18,9 @@ ENGINE_REGISTER(AnimationClip, "engine.AnimationClip")
 
 namespace {
 
-struct ClipError {
-    std::string path;
-    std::string message;
-};
-
-[[noreturn]] void Fail(const std::string& path, std::string message) { throw ClipError{path, std::move(message)}; }
-
 void Report(const std::string& sourceName, const std::string& problem, std::string* error) {
     if (error) *error = problem;
     else Log::Warning("AnimationClip '" + sourceName + "': " + problem + "; the clip is not loaded");
-}
-
-float Number(const Json& parent, const char* key, const std::string& path, float fallback) {
-    const auto it = parent.find(key);
-    if (it == parent.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(path + "." + key, "expected a number");
-    return it->get<float>();
-}
-
-std::string Text(const Json& parent, const char* key, const std::string& path, bool required) {
-    const auto it = parent.find(key);
-    if (it == parent.end()) {
-        if (required) Fail(path, std::string("missing \"") + key + "\"");
-        return {};
-    }
-    if (!it->is_string()) Fail(path + "." + key, "expected a string");
-    return it->get<std::string>();
 }
 
 bool ParseWrapMode(std::string_view text, WrapMode& out) {
@@ -53,80 +33,73 @@ bool ParseWrapMode(std::string_view text, WrapMode& out) {
     return false;
 }
 
-Keyframe ParseKey(const Json& key, const std::string& path) {
-    if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-        Fail(path, "expected [time, value] or [time, value, inTangent, outTangent]");
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (!key[i].is_number() || !std::isfinite(key[i].get<double>()))
-            Fail(path + "[" + std::to_string(i) + "]", "expected a number");
-    }
+Keyframe ParseKey(const JsonReader& key) {
+    if (!key.IsArray() || (key.Size() != 2 && key.Size() != 4))
+        key.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
     Keyframe k;
-    k.time = key[0].get<float>();
-    k.value = key[1].get<float>();
-    if (key.size() == 4) {
-        k.inTangent = key[2].get<float>();
-        k.outTangent = key[3].get<float>();
+    k.time = key.At(0).Float();
+    k.value = key.At(1).Float();
+    if (key.Size() == 4) {
+        k.inTangent = key.At(2).Float();
+        k.outTangent = key.At(3).Float();
     }
     return k;
 }
 
-AnimationClipCurve ParseCurve(const Json& c, const std::string& path) {
-    if (!c.is_object()) Fail(path, "expected an object");
+AnimationClipCurve ParseCurve(const JsonReader& c) {
+    c.ExpectObject();
     AnimationClipCurve curve;
-    curve.path = Text(c, "path", path, false);
-    curve.type = Text(c, "type", path, true);
-    curve.property = Text(c, "property", path, true);
-    if (curve.type.empty()) Fail(path + ".type", "empty component type");
-    if (curve.property.empty()) Fail(path + ".property", "empty property");
+    curve.path = c.String("path");
+    curve.type = c.Member("type").String();
+    curve.property = c.Member("property").String();
+    if (curve.type.empty()) c.Member("type").Fail("empty component type");
+    if (curve.property.empty()) c.Member("property").Fail("empty property");
     CurveInterpolation interpolation = CurveInterpolation::Linear;
-    const std::string mode = Text(c, "interpolation", path, false);
+    const std::string mode = c.String("interpolation");
     if (mode == "constant") interpolation = CurveInterpolation::Constant;
-    else if (!mode.empty() && mode != "linear") Fail(path + ".interpolation", "expected \"linear\" or \"constant\"");
-    const auto keys = c.find("keys");
-    if (keys == c.end()) Fail(path, "missing \"keys\"");
-    if (!keys->is_array() || keys->empty()) Fail(path + ".keys", "expected a non-empty array of keys");
+    else if (!mode.empty() && mode != "linear") c.Member("interpolation").Fail("expected \"linear\" or \"constant\"");
+    const JsonReader keys = c.Member("keys");
+    keys.ExpectNonEmptyArray("keys");
     std::vector<Keyframe> frames;
-    for (size_t i = 0; i < keys->size(); ++i) {
-        const std::string keyPath = path + ".keys[" + std::to_string(i) + "]";
-        Keyframe k = ParseKey((*keys)[i], keyPath);
-        if (k.time < 0) Fail(keyPath, "negative key time");
-        if (!frames.empty() && k.time < frames.back().time) Fail(keyPath, "key times out of order");
+    for (size_t i = 0; i < keys.Size(); ++i) {
+        const JsonReader key = keys.At(i);
+        Keyframe k = ParseKey(key);
+        if (k.time < 0) key.Fail("negative key time");
+        if (!frames.empty() && k.time < frames.back().time) key.Fail("key times out of order");
         frames.push_back(k);
     }
     curve.curve = AnimationCurve(std::move(frames), interpolation);
     return curve;
 }
 
-AnimationEvent ParseEvent(const Json& e, const std::string& path) {
-    if (!e.is_object()) Fail(path, "expected an object");
+AnimationEvent ParseEvent(const JsonReader& e) {
+    e.ExpectObject();
     AnimationEvent event;
-    const auto time = e.find("time");
-    if (time == e.end()) Fail(path, "missing \"time\"");
-    event.time = Number(e, "time", path, 0);
-    if (event.time < 0) Fail(path + ".time", "negative event time");
-    event.functionName = Text(e, "functionName", path, true);
-    if (event.functionName.empty()) Fail(path + ".functionName", "empty function name");
+    const JsonReader time = e.Member("time");
+    event.time = time.Float();
+    if (event.time < 0) time.Fail("negative event time");
+    const JsonReader functionName = e.Member("functionName");
+    event.functionName = functionName.String();
+    if (event.functionName.empty()) functionName.Fail("empty function name");
     int arguments = 0;
-    if (e.contains("string")) {
-        event.argument = Argument::String(Text(e, "string", path, true));
+    if (const auto v = e.Find("string")) {
+        event.argument = Argument::String(v->String());
         ++arguments;
     }
-    if (e.contains("float")) {
-        event.argument = Argument::Float(Number(e, "float", path, 0));
+    if (const auto v = e.Find("float")) {
+        event.argument = Argument::Float(v->Float());
         ++arguments;
     }
-    if (e.contains("int")) {
-        const Json& v = e["int"];
-        if (!v.is_number_integer() || !std::in_range<int>(v.get<std::int64_t>())) Fail(path + ".int", "expected a 32-bit integer");
-        event.argument = Argument::Int(static_cast<int>(v.get<std::int64_t>()));
+    if (const auto v = e.Find("int")) {
+        event.argument = Argument::Int(v->Int32());
         ++arguments;
     }
-    if (e.contains("object")) {
-        event.objectPath = Text(e, "object", path, true);
+    if (const auto v = e.Find("object")) {
+        event.objectPath = v->String();
         event.argument = Argument::ObjectRef({});
         ++arguments;
     }
-    if (arguments > 1) Fail(path, "an event takes one argument at most");
+    if (arguments > 1) e.Fail("an event takes one argument at most");
     return event;
 }
 
@@ -147,9 +120,9 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(std::string_view json, const
                                                     std::string* error) {
     Json document;
     try {
-        document = Json::parse(json);
-    } catch (const std::exception& e) {
-        Report(sourceName, std::string("not valid JSON (") + e.what() + ")", error);
+        document = JsonReader::Parse(json);
+    } catch (const JsonReadError& e) {
+        Report(sourceName, e.what(), error);
         return nullptr;
     }
     return FromJson(document, sourceName, "$", error);
@@ -159,43 +132,45 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const Json& document, con
                                                        const std::string& where, std::string* error) {
     auto clip = std::make_unique<AnimationClip>();
     try {
-        if (!document.is_object()) Fail(where, "expected an object");
-        clip->name_ = Text(document, "name", where, false);
+        const JsonReader root(document, where);
+        root.ExpectObject();
+        clip->name_ = root.String("name");
         if (clip->name_.empty()) clip->name_ = std::filesystem::path(sourceName).stem().string();
-        clip->frameRate_ = Number(document, "frameRate", where, 60);
-        if (!(clip->frameRate_ > 0)) Fail(where + ".frameRate", "the frame rate must be positive");
-        if (document.contains("wrapMode")) {
-            const std::string mode = Text(document, "wrapMode", where, true);
-            if (!ParseWrapMode(mode, clip->wrapMode_)) Fail(where + ".wrapMode", "unknown wrap mode \"" + mode + "\"");
+        clip->frameRate_ = root.Float("frameRate", 60);
+        if (!(clip->frameRate_ > 0)) root.Member("frameRate").Fail("the frame rate must be positive");
+        if (const auto wrap = root.Find("wrapMode")) {
+            const std::string mode = wrap->String();
+            if (!ParseWrapMode(mode, clip->wrapMode_)) wrap->Fail("unknown wrap mode \"" + mode + "\"");
         }
         float end = 0;
-        if (const auto curves = document.find("curves"); curves != document.end()) {
-            if (!curves->is_array()) Fail(where + ".curves", "expected an array");
-            for (size_t i = 0; i < curves->size(); ++i) {
-                clip->curves_.push_back(ParseCurve((*curves)[i], where + ".curves[" + std::to_string(i) + "]"));
+        if (const auto curves = root.Find("curves")) {
+            curves->ExpectArray();
+            for (size_t i = 0; i < curves->Size(); ++i) {
+                clip->curves_.push_back(ParseCurve(curves->At(i)));
                 end = std::max(end, clip->curves_.back().curve.EndTime());
             }
         }
         std::vector<AnimationEvent> events;
-        if (const auto list = document.find("events"); list != document.end()) {
-            if (!list->is_array()) Fail(where + ".events", "expected an array");
-            for (size_t i = 0; i < list->size(); ++i) {
-                events.push_back(ParseEvent((*list)[i], where + ".events[" + std::to_string(i) + "]"));
+        const auto list = root.Find("events");
+        if (list) {
+            list->ExpectArray();
+            for (size_t i = 0; i < list->Size(); ++i) {
+                events.push_back(ParseEvent(list->At(i)));
                 end = std::max(end, events.back().time);
             }
         }
         clip->length_ = end;
-        if (document.contains("length")) {
-            clip->length_ = Number(document, "length", where, 0);
-            if (clip->length_ < 0) Fail(where + ".length", "negative length");
+        if (const auto length = root.Find("length")) {
+            clip->length_ = length->Float();
+            if (clip->length_ < 0) length->Fail("negative length");
             for (size_t i = 0; i < events.size(); ++i) {
                 if (events[i].time > clip->length_ + TIME_TOLERANCE)
-                    Fail(where + ".events[" + std::to_string(i) + "].time", "event after the end of the clip");
+                    list->At(i).Member("time").Fail("event after the end of the clip");
             }
         }
         for (auto& e : events) clip->AddEvent(std::move(e));
-    } catch (const ClipError& e) {
-        Report(sourceName, e.path + ": " + e.message, error);
+    } catch (const JsonReadError& e) {
+        Report(sourceName, e.what(), error);
         return nullptr;
     }
     return clip;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 ENGINE_REGISTER(AnimationState, "engine.AnimationState")

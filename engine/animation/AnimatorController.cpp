@@ -1,10 +1,13 @@
 #include "engine/animation/AnimatorController.h"
 
-#include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/Animator.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
@@ -12,15 +15,6 @@ namespace engine {
 ENGINE_REGISTER(AnimatorController, "engine.AnimatorController")
 
 namespace {
-
-struct ControllerError {
-    std::string path;
-    std::string message;
-};
-
-[[noreturn]] void Fail(const std::string& path, std::string message) {
-    throw ControllerError{path, std::move(message)};
-}
 
 void Report(const std::string& sourceName, const std::string& problem, std::string* error) {
     if (error) *error = problem;
@@ -32,64 +26,41 @@ AnimatorController::ClipResolver& Resolver() {
     return resolver;
 }
 
-std::string Text(const Json& parent, const char* key, const std::string& path, bool required) {
-    const auto it = parent.find(key);
-    if (it == parent.end()) {
-        if (required) Fail(path, std::string("missing \"") + key + "\"");
-        return {};
-    }
-    if (!it->is_string()) Fail(path + "." + key, "expected a string");
-    return it->get<std::string>();
-}
-
-float Number(const Json& parent, const char* key, const std::string& path, float fallback) {
-    const auto it = parent.find(key);
-    if (it == parent.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(path + "." + key, "expected a number");
-    return it->get<float>();
-}
-
-bool Flag(const Json& parent, const char* key, const std::string& path, bool fallback) {
-    const auto it = parent.find(key);
-    if (it == parent.end()) return fallback;
-    if (!it->is_boolean()) Fail(path + "." + key, "expected true or false");
-    return it->get<bool>();
-}
-
-AnimatorCondition ParseCondition(const Json& c, const std::string& path) {
-    if (!c.is_object()) Fail(path, "expected an object");
+AnimatorCondition ParseCondition(const JsonReader& c) {
+    c.ExpectObject();
     AnimatorCondition cond;
     auto comparison = [&](std::initializer_list<std::pair<const char*, AnimatorCondition::Mode>> modes) {
         int found = 0;
         for (const auto& [key, mode] : modes) {
-            if (!c.contains(key)) continue;
+            const auto threshold = c.Find(key);
+            if (!threshold) continue;
             cond.mode = mode;
-            cond.threshold = Number(c, key, path, 0);
+            cond.threshold = threshold->Float();
             ++found;
         }
-        if (found != 1) Fail(path, "expected exactly one comparison");
+        if (found != 1) c.Fail("expected exactly one comparison");
     };
-    if (c.contains("trigger")) {
-        cond.parameter = Text(c, "trigger", path, true);
+    if (const auto trigger = c.Find("trigger")) {
+        cond.parameter = trigger->String();
         cond.mode = AnimatorCondition::Mode::Trigger;
-    } else if (c.contains("bool")) {
-        cond.parameter = Text(c, "bool", path, true);
-        cond.mode = Flag(c, "value", path, true) ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot;
-    } else if (c.contains("float")) {
-        cond.parameter = Text(c, "float", path, true);
+    } else if (const auto flag = c.Find("bool")) {
+        cond.parameter = flag->String();
+        cond.mode = c.Bool("value", true) ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot;
+    } else if (const auto number = c.Find("float")) {
+        cond.parameter = number->String();
         cond.kind = AnimatorCondition::Kind::Float;
         comparison({{"greater", AnimatorCondition::Mode::Greater}, {"less", AnimatorCondition::Mode::Less}});
-    } else if (c.contains("int")) {
-        cond.parameter = Text(c, "int", path, true);
+    } else if (const auto integer = c.Find("int")) {
+        cond.parameter = integer->String();
         cond.kind = AnimatorCondition::Kind::Int;
         comparison({{"equals", AnimatorCondition::Mode::Equals},
                     {"notEqual", AnimatorCondition::Mode::NotEqual},
                     {"greater", AnimatorCondition::Mode::Greater},
                     {"less", AnimatorCondition::Mode::Less}});
     } else {
-        Fail(path, "expected \"trigger\", \"bool\", \"float\" or \"int\"");
+        c.Fail("expected \"trigger\", \"bool\", \"float\" or \"int\"");
     }
-    if (cond.parameter.empty()) Fail(path, "empty parameter name");
+    if (cond.parameter.empty()) c.Fail("empty parameter name");
     cond.parameterHash = Animator::StringToHash(cond.parameter);
     return cond;
 }
@@ -102,9 +73,9 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string_view j
                                                               std::string* error) {
     Json document;
     try {
-        document = Json::parse(json);
-    } catch (const std::exception& e) {
-        Report(sourceName, std::string("not valid JSON (") + e.what() + ")", error);
+        document = JsonReader::Parse(json);
+    } catch (const JsonReadError& e) {
+        Report(sourceName, e.what(), error);
         return nullptr;
     }
     return FromJson(document, sourceName, error);
@@ -115,75 +86,74 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc
     auto controller = std::make_unique<AnimatorController>();
     AnimatorController& c = *controller;
     try {
-        if (!document.is_object()) Fail("$", "expected an object");
-        c.name_ = Text(document, "name", "$", false);
+        const JsonReader root(document);
+        root.ExpectObject();
+        c.name_ = root.String("name");
         if (c.name_.empty()) c.name_ = std::filesystem::path(sourceName).stem().string();
-        const auto states = document.find("states");
-        if (states == document.end()) Fail("$", "missing \"states\"");
-        if (!states->is_array() || states->empty()) Fail("$.states", "expected a non-empty array of states");
-        for (size_t i = 0; i < states->size(); ++i) {
-            const std::string path = "$.states[" + std::to_string(i) + "]";
-            const Json& s = (*states)[i];
-            if (!s.is_object()) Fail(path, "expected an object");
+        const JsonReader states = root.Member("states");
+        states.ExpectNonEmptyArray("states");
+        for (size_t i = 0; i < states.Size(); ++i) {
+            const JsonReader s = states.At(i);
+            s.ExpectObject();
             State state;
-            state.name = Text(s, "name", path, true);
-            if (state.name.empty()) Fail(path + ".name", "empty state name");
-            if (c.FindState(state.name) >= 0) Fail(path + ".name", "duplicate state \"" + state.name + "\"");
+            const JsonReader name = s.Member("name");
+            state.name = name.String();
+            if (state.name.empty()) name.Fail("empty state name");
+            if (c.FindState(state.name) >= 0) name.Fail("duplicate state \"" + state.name + "\"");
             state.nameHash = Animator::StringToHash(state.name);
             state.fullPathHash = Animator::StringToHash("Base Layer." + state.name);
-            if (const auto clip = s.find("clip"); clip != s.end()) {
-                if (clip->is_string()) {
-                    state.clipPath = clip->get<std::string>();
-                } else if (clip->is_object()) {
+            if (const auto clip = s.Find("clip")) {
+                if (clip->IsString()) {
+                    state.clipPath = clip->String();
+                } else if (clip->IsObject()) {
                     std::string problem;
-                    state.inlineClip = AnimationClip::FromJson(*clip, sourceName, path + ".clip", &problem);
-                    if (!state.inlineClip) throw ControllerError{"", problem};
-                } else if (!clip->is_null()) {
-                    Fail(path + ".clip", "expected an asset path or a clip object");
+                    state.inlineClip = AnimationClip::FromJson(clip->Value(), sourceName, clip->Path(), &problem);
+                    // The clip's problem names its own path already.
+                    if (!state.inlineClip) throw JsonReadError({}, problem);
+                } else if (!clip->IsNull()) {
+                    clip->Fail("expected an asset path or a clip object");
                 }
             }
-            state.speed = Number(s, "speed", path, 1);
-            state.loop = Flag(s, "loop", path, false);
+            state.speed = s.Float("speed", 1);
+            state.loop = s.Bool("loop", false);
             c.states_.push_back(std::move(state));
         }
-        if (document.contains("defaultState")) {
-            const std::string name = Text(document, "defaultState", "$", true);
+        if (const auto defaultState = root.Find("defaultState")) {
+            const std::string name = defaultState->String();
             c.defaultState_ = c.FindState(name);
-            if (c.defaultState_ < 0) Fail("$.defaultState", "no state named \"" + name + "\"");
+            if (c.defaultState_ < 0) defaultState->Fail("no state named \"" + name + "\"");
         }
-        if (const auto list = document.find("transitions"); list != document.end()) {
-            if (!list->is_array()) Fail("$.transitions", "expected an array");
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string path = "$.transitions[" + std::to_string(i) + "]";
-                const Json& t = (*list)[i];
-                if (!t.is_object()) Fail(path, "expected an object");
+        if (const auto list = root.Find("transitions")) {
+            list->ExpectArray();
+            for (size_t i = 0; i < list->Size(); ++i) {
+                const JsonReader t = list->At(i);
+                t.ExpectObject();
                 AnimatorTransition tr;
-                const std::string from = Text(t, "from", path, true);
-                if (from != "Any") {
-                    tr.from = c.FindState(from);
-                    if (tr.from < 0) Fail(path + ".from", "no state named \"" + from + "\"");
+                const JsonReader from = t.Member("from");
+                const std::string fromName = from.String();
+                if (fromName != "Any") {
+                    tr.from = c.FindState(fromName);
+                    if (tr.from < 0) from.Fail("no state named \"" + fromName + "\"");
                 }
-                const std::string to = Text(t, "to", path, true);
-                tr.to = c.FindState(to);
-                if (tr.to < 0) Fail(path + ".to", "no state named \"" + to + "\"");
-                if (const auto conds = t.find("conditions"); conds != t.end()) {
-                    if (!conds->is_array()) Fail(path + ".conditions", "expected an array");
-                    for (size_t k = 0; k < conds->size(); ++k)
-                        tr.conditions.push_back(
-                            ParseCondition((*conds)[k], path + ".conditions[" + std::to_string(k) + "]"));
+                const JsonReader to = t.Member("to");
+                const std::string toName = to.String();
+                tr.to = c.FindState(toName);
+                if (tr.to < 0) to.Fail("no state named \"" + toName + "\"");
+                if (const auto conds = t.Find("conditions")) {
+                    conds->ExpectArray();
+                    for (size_t k = 0; k < conds->Size(); ++k) tr.conditions.push_back(ParseCondition(conds->At(k)));
                 }
-                tr.hasExitTime = Flag(t, "hasExitTime", path, false);
-                tr.exitTime = Number(t, "exitTime", path, 1);
-                if (tr.exitTime < 0) Fail(path + ".exitTime", "negative exit time");
-                tr.duration = Number(t, "duration", path, 0);
-                if (tr.duration < 0) Fail(path + ".duration", "negative duration");
-                if (tr.conditions.empty() && !tr.hasExitTime)
-                    Fail(path, "a transition needs conditions or an exit time");
+                tr.hasExitTime = t.Bool("hasExitTime", false);
+                tr.exitTime = t.Float("exitTime", 1);
+                if (tr.exitTime < 0) t.Member("exitTime").Fail("negative exit time");
+                tr.duration = t.Float("duration", 0);
+                if (tr.duration < 0) t.Member("duration").Fail("negative duration");
+                if (tr.conditions.empty() && !tr.hasExitTime) t.Fail("a transition needs conditions or an exit time");
                 c.transitions_.push_back(std::move(tr));
             }
         }
-    } catch (const ControllerError& e) {
-        Report(sourceName, e.path.empty() ? e.message : e.path + ": " + e.message, error);
+    } catch (const JsonReadError& e) {
+        Report(sourceName, e.what(), error);
         return nullptr;
     }
     return controller;

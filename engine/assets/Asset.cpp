@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 ENGINE_REGISTER(Asset, "engine.Asset")

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateReader.h"
 

@@ -1,23 +1,29 @@
 #pragma once
 // How each kind of authored field is written to and read from a template.
-// Included by TypeRegistry.h; specialise FieldCodec for new field kinds.
+// Included by TypeBuilder.h; specialise FieldCodec for new field kinds. A specialisation
+// in a header that classes include declares Write and Read there and defines them in its
+// source file, so that header needs no more of the JSON library than TypeRegistry.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
 class Asset;
 Json FloatToJson(float value);
 
-template <class V, class Enable = void>
+template <class V, class Enable>
 struct FieldCodec;
 
 template <>

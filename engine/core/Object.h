@@ -10,6 +10,29 @@ namespace engine {
 class TypeInfo;
 class Object;
 
+// The compile-time check of ENGINE_OBJECT's base. Every registered class declares a hidden
+// friend EngineRegisteredAs_(Self*, OtherThan<Self>); a call with a T* finds, by argument-
+// dependent lookup, those of T and of all its bases, and overload resolution picks the most
+// derived one. A probe of T itself rules out T's own, which leaves its nearest registered base.
+namespace detail {
+template <class T>
+struct ObjectProbe {};
+template <class Self>
+struct OtherThan {
+    template <class T>
+        requires(!std::is_same_v<T, Self>)
+    OtherThan(ObjectProbe<T>) {}
+};
+// The nearest registered class among T's proper bases.
+template <class T>
+using NearestRegisteredBase =
+    std::remove_pointer_t<decltype(EngineRegisteredAs_(static_cast<T*>(nullptr), ObjectProbe<T>{}))>;
+// T itself when it is registered, else its nearest registered base.
+template <class T>
+using RegisteredSelfOrBase =
+    std::remove_pointer_t<decltype(EngineRegisteredAs_(static_cast<T*>(nullptr), ObjectProbe<void>{}))>;
+}  // namespace detail
+
 // Shared by an object and every handle to it; cleared when the object is destroyed.
 struct ObjectLife {
     Object* target = nullptr;
@@ -30,6 +53,8 @@ public:
     // False once destroyed; a pending (deferred) destroy still reads as alive.
     bool IsAlive() const { return life_->target != nullptr; }
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
+
+    friend Object* EngineRegisteredAs_(Object*, detail::OtherThan<Object>) { return nullptr; }
 
 protected:
     // Called by the owner when the object is torn down; handles read empty from here on.

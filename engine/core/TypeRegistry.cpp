@@ -3,6 +3,9 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -120,7 +123,10 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 void TypeRegistry::Add(const TypeInfo& type) {
     std::lock_guard lock(Reg().mutex);
-    Reg().byName[type.Name()] = &type;
+    // Two classes under one name would make templates build whichever registered last.
+    const auto [it, added] = Reg().byName.emplace(type.Name(), &type);
+    if (!added && it->second != &type)
+        throw std::logic_error("TypeRegistry: the type name \"" + type.Name() + "\" is registered twice");
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {

@@ -1,6 +1,8 @@
 #pragma once
 // The class database: every registered type names itself, its base, a factory,
 // its authored fields and the operations that authored events may call.
+// Only forward declarations of the JSON library here: headers that declare a class need no
+// more. Source files that bind fields or register a class include TypeBuilder.h.
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -10,13 +12,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
 
 namespace engine {
 
 using Json = nlohmann::ordered_json;
+
+// Defined in TypeBuilder.h and FieldCodec.h.
+template <class T>
+class TypeBuilder;
+template <class R>
+class RecordBuilder;
+template <class V, class Enable = void>
+struct FieldCodec;
 
 enum class ArgKind { None, String, Int, Float, Bool, Object };
 const char* ToString(ArgKind kind);
@@ -110,6 +120,8 @@ private:
 class TypeRegistry {
 public:
     static const TypeInfo* Find(std::string_view name);
+    // Throws std::logic_error when another type already has the name: at start-up, that
+    // ends the program with the name in the message.
     static void Add(const TypeInfo& type);
     static std::vector<const TypeInfo*> All();
 
@@ -124,122 +136,25 @@ const TypeInfo& TypeOf() {
 
 }  // namespace engine
 
-#include "engine/core/FieldCodec.h"
-
-namespace engine {
-
-template <class T>
-class TypeBuilder {
-public:
-    explicit TypeBuilder(TypeInfo& type) : type_(type) {}
-
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.write = [member](const Object& o, Json& out, FieldWriter& w) {
-            FieldCodec<V>::Write(static_cast<const T&>(o).*member, out, w);
-        };
-        f.read = [member](Object& o, const Json& in, FieldReader& r) {
-            FieldCodec<V>::Read(static_cast<T&>(o).*member, in, r);
-        };
-        type_.fields.push_back(std::move(f));
-        return *this;
-    }
-
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)()) {
-        return Add(std::move(name), ArgKind::None, [op](Object& o, const Argument&) { (static_cast<T&>(o).*op)(); });
-    }
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(std::string)) {
-        return Add(std::move(name), ArgKind::String, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
-    }
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(const std::string&)) {
-        return Add(std::move(name), ArgKind::String, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
-    }
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(int)) {
-        return Add(std::move(name), ArgKind::Int, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.intValue); });
-    }
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(float)) {
-        return Add(std::move(name), ArgKind::Float, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.floatValue); });
-    }
-    template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(bool)) {
-        return Add(std::move(name), ArgKind::Bool, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.boolValue); });
-    }
-    // Object arguments arrive as a handle; the operation receives the target or nullptr.
-    template <class C, class U>
-        requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, U>
-    TypeBuilder& Method(std::string name, void (C::*op)(U*)) {
-        return Add(std::move(name), ArgKind::Object, [op](Object& o, const Argument& a) {
-            (static_cast<T&>(o).*op)(dynamic_cast<U*>(a.objectValue.Get()));
-        });
-    }
-
+// Inside a class body: declares its place in the class database. Checked when the class is
+// complete: Class must be the class the macro sits in, and Base one of its bases with no
+// registered class between them (C++ has no direct-base test; an unregistered helper
+// between them, such as a class template that adds statics, is allowed).
+#define ENGINE_OBJECT(Class, Base)                                                                   \
+public:                                                                                              \
+    using Super = Base;                                                                              \
+    static const ::engine::TypeInfo& StaticType();                                                   \
+    const ::engine::TypeInfo& GetType() const override {                                             \
+        static_assert(std::is_same_v<Class, std::remove_cvref_t<decltype(*this)>>,                   \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Class " is not the class it sits in"); \
+        static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>,                \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not a base of " #Class);    \
+        static_assert(std::is_same_v<::engine::detail::RegisteredSelfOrBase<Base>,                   \
+                                     ::engine::detail::NearestRegisteredBase<Class>>,                \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not the direct base of "   \
+                      #Class " (a registered class sits between them)");                             \
+        return StaticType();                                                                         \
+    }                                                                                                \
+    friend Class* EngineRegisteredAs_(Class*, ::engine::detail::OtherThan<Class>) { return nullptr; } \
+                                                                                                     \
 private:
-    TypeBuilder& Add(std::string name, ArgKind kind, std::function<void(Object&, const Argument&)> fn) {
-        type_.methods.push_back(MethodInfo{std::move(name), kind, std::move(fn)});
-        return *this;
-    }
-    TypeInfo& type_;
-};
-
-template <class T>
-const TypeInfo& TypeRegistry::Define(std::string name) {
-    const TypeInfo* base = nullptr;
-    if constexpr (requires { T::Super::StaticType(); }) base = &T::Super::StaticType();
-    TypeInfo::Factory factory;
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        factory = [] { return std::unique_ptr<Object>(new T()); };
-    }
-    // Leaked on purpose: types live for the whole process.
-    auto* type = new TypeInfo(std::move(name), base, std::move(factory));
-    if constexpr (requires(TypeBuilder<T>& b) { T::Bind(b); }) {
-        TypeBuilder<T> builder(*type);
-        T::Bind(builder);
-    }
-    Add(*type);
-    return *type;
-}
-
-}  // namespace engine
-
-// Inside a class body: declares its place in the class database.
-#define ENGINE_OBJECT(Class, Base)                                              \
-public:                                                                         \
-    using Super = Base;                                                         \
-    static const ::engine::TypeInfo& StaticType();                              \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                                \
-private:
-
-// In the class's source file: defines and registers the type under its qualified name.
-#define ENGINE_REGISTER(Class, QualifiedName)                                            \
-    const ::engine::TypeInfo& Class::StaticType() {                                      \
-        static const ::engine::TypeInfo& type = ::engine::TypeRegistry::Define<Class>(QualifiedName); \
-        return type;                                                                     \
-    }                                                                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool engineRegistered_##Class##_ = (Class::StaticType(), true);  \
-    }
-
-// For a class template specialisation or a class inside a namespace, where the token
-// paste above cannot form a name: pass a unique tag.
-#define ENGINE_REGISTER_TAGGED(Class, QualifiedName, Tag)                                \
-    const ::engine::TypeInfo& Class::StaticType() {                                      \
-        static const ::engine::TypeInfo& type = ::engine::TypeRegistry::Define<Class>(QualifiedName); \
-        return type;                                                                     \
-    }                                                                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool engineRegistered_##Tag##_ = (Class::StaticType(), true);    \
-    }

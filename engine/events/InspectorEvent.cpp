@@ -1,6 +1,9 @@
 #include "engine/events/InspectorEvent.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/scene/Transform.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine::detail {
 namespace {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/graphics/Utf8.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "engine/render/ScreenBuffer.h"
 
 #define STBI_NO_STDIO
+#include "engine/core/TypeBuilder.h"
 #include "stb_image.h"
 #define STBI_WRITE_NO_STDIO
 #include "stb_image_write.h"

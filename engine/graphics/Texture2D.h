@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

@@ -5,6 +5,8 @@
 #include "engine/scene/TemplateWriter.h"
 #include "engine/scene/Transform.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 

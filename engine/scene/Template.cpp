@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateReader.h"
@@ -26,6 +28,9 @@ std::string SyntaxReason(const std::exception& e) {
 }
 
 }  // namespace
+
+Template::Template(Json document, std::string sourceName)
+    : document_(std::make_shared<const Json>(std::move(document))), sourceName_(std::move(sourceName)) {}
 
 std::optional<Template> Template::Parse(std::string_view json, std::string sourceName) {
     Json document;
@@ -58,7 +63,7 @@ std::optional<Template> Template::LoadFile(const std::filesystem::path& path) {
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {
-    TemplateReader reader(document_, Prefix(sourceName_));
+    TemplateReader reader(*document_, Prefix(sourceName_));
     GameObject* root = reader.Build(parent);
     if (!root) return nullptr;
     const Ref<GameObject> ref(root);

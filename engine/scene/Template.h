@@ -26,6 +26,7 @@
 // source and the JSON path; such a template never reaches the scene.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,7 @@ public:
     static Json Save(const GameObject& root);
     static std::string SaveText(const GameObject& root);
 
-    const Json& Document() const { return document_; }
+    const Json& Document() const { return *document_; }
     const std::string& SourceName() const { return sourceName_; }
 
     // How {"asset": path} references are found; the asset database installs it.
@@ -67,10 +68,10 @@ public:
     static const AssetLocator& GetAssetLocator();
 
 private:
-    Template(Json document, std::string sourceName)
-        : document_(std::move(document)), sourceName_(std::move(sourceName)) {}
+    Template(Json document, std::string sourceName);
 
-    Json document_;
+    // Shared by copies: a checked document is never changed.
+    std::shared_ptr<const Json> document_;
     std::string sourceName_;
 };
 

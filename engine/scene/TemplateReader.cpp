@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"

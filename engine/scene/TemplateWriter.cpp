@@ -3,6 +3,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 TemplateWriter::TemplateWriter(const GameObject& root, OutsideRef outside)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/util/Mathf.h"
 
 namespace engine {

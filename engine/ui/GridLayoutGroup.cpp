@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

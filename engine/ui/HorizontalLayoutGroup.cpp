@@ -1,5 +1,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 ENGINE_REGISTER(HorizontalLayoutGroup, "engine.HorizontalLayoutGroup")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Mathf.h"

@@ -1,5 +1,6 @@
 #pragma once
 // An axis-aligned rectangle: position of its lower-left corner and its size.
+#include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -40,13 +41,8 @@ struct Rect {
 // Authored as [x, y, width, height].
 template <>
 struct FieldCodec<Rect> {
-    static void Write(const Rect& v, Json& out, FieldWriter&) {
-        out = Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.width), FloatToJson(v.height)});
-    }
-    static void Read(Rect& v, const Json& in, FieldReader& r) {
-        float f[4];
-        if (detail::ReadFloats(in, f, r)) v = {f[0], f[1], f[2], f[3]};
-    }
+    static void Write(const Rect& v, Json& out, FieldWriter& w);
+    static void Read(Rect& v, const Json& in, FieldReader& r);
 };
 
 }  // namespace engine

@@ -11,12 +11,7 @@ struct RectOffset {
     int vertical() const { return top + bottom; }
     bool operator==(const RectOffset&) const = default;
 
-    static void Bind(RecordBuilder<RectOffset>& b) {
-        b.Field("left", &RectOffset::left)
-            .Field("right", &RectOffset::right)
-            .Field("top", &RectOffset::top)
-            .Field("bottom", &RectOffset::bottom);
-    }
+    static void Bind(RecordBuilder<RectOffset>& b);
 };
 
 }  // namespace engine

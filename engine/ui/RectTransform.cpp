@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 ENGINE_REGISTER(RectTransform, "engine.RectTransform")
@@ -274,6 +276,17 @@ RectTransform* RequireRectTransform(GameObject& go) {
 Rect RectOf(const Transform* t) {
     const RectTransform* rt = AsRect(t);
     return rt ? rt->rect() : Rect{};
+}
+
+void FieldCodec<AnchoredPositionField>::Write(const AnchoredPositionField& v, Json& out, FieldWriter& w) {
+    FieldCodec<Vector2>::Write(v.owner ? v.owner->anchoredPosition() : v.value, out, w);
+}
+
+void FieldCodec<AnchoredPositionField>::Read(AnchoredPositionField& v, const Json& in, FieldReader& r) {
+    Vector2 value = v.value;
+    FieldCodec<Vector2>::Read(value, in, r);
+    v.value = value;
+    v.authored = true;
 }
 
 }  // namespace engine

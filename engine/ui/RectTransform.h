@@ -114,15 +114,8 @@ private:
 // not lost in a copy.
 template <>
 struct FieldCodec<AnchoredPositionField> {
-    static void Write(const AnchoredPositionField& v, Json& out, FieldWriter& w) {
-        FieldCodec<Vector2>::Write(v.owner ? v.owner->anchoredPosition() : v.value, out, w);
-    }
-    static void Read(AnchoredPositionField& v, const Json& in, FieldReader& r) {
-        Vector2 value = v.value;
-        FieldCodec<Vector2>::Read(value, in, r);
-        v.value = value;
-        v.authored = true;
-    }
+    static void Write(const AnchoredPositionField& v, Json& out, FieldWriter& w);
+    static void Read(AnchoredPositionField& v, const Json& in, FieldReader& r);
 };
 
 // The object's rectangle transform, replacing a plain transform when it has none.

@@ -1,5 +1,6 @@
 #include "engine/ui/RichTextLabel.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 

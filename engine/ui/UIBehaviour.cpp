@@ -1,5 +1,6 @@
 #include "engine/ui/UIBehaviour.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

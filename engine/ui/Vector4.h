@@ -15,15 +15,11 @@ struct Vector4 {
     static constexpr Vector4 zero() { return {0, 0, 0, 0}; }
 };
 
+// Authored as [x, y, z, w].
 template <>
 struct FieldCodec<Vector4> {
-    static void Write(const Vector4& v, Json& out, FieldWriter&) {
-        out = Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z), FloatToJson(v.w)});
-    }
-    static void Read(Vector4& v, const Json& in, FieldReader& r) {
-        float f[4];
-        if (detail::ReadFloats(in, f, r)) v = {f[0], f[1], f[2], f[3]};
-    }
+    static void Write(const Vector4& v, Json& out, FieldWriter& w);
+    static void Read(Vector4& v, const Json& in, FieldReader& r);
 };
 
 }  // namespace engine

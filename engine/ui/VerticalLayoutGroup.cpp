@@ -1,5 +1,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 ENGINE_REGISTER(VerticalLayoutGroup, "engine.VerticalLayoutGroup")

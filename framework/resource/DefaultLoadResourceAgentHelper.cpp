@@ -1,6 +1,7 @@
 #include "framework/resource/DefaultLoadResourceAgentHelper.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace framework {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ui/UIFormLogic.h"
 

@@ -1,6 +1,7 @@
 #include "framework/ui/UIFormLogic.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "framework/ui/UIForm.h"
 

@@ -1,5 +1,6 @@
 #include "game/tools/NativeEventHandler.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/util/Mathf.h"
 #include "game/tools/EventManager.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/tools/SerializableWrapper.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/util/Format.h"
 #include "engine/util/TimeZone.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"

@@ -1,5 +1,6 @@
 #include "game/tools/ToggleSetActiveOnObject.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 namespace {
@@ -44,6 +46,14 @@ const ToggleState::State& ToggleState::operator[](const std::string& name) const
     static const State empty;
     const State* state = Find(states, name);
     return state ? *state : empty;
+}
+
+void ToggleState::State::Bind(engine::RecordBuilder<State>& b) {
+    b.Field("name", &State::name).Field("showObjects", &State::showObjects);
+}
+
+void ToggleState::Bind(engine::RecordBuilder<ToggleState>& b) {
+    b.Field("states", &ToggleState::states);
 }
 
 }  // namespace Tallmoor

@@ -17,9 +17,7 @@ public:
         std::string name;
         std::vector<engine::Ref<engine::GameObject>> showObjects;
 
-        static void Bind(engine::RecordBuilder<State>& b) {
-            b.Field("name", &State::name).Field("showObjects", &State::showObjects);
-        }
+        static void Bind(engine::RecordBuilder<State>& b);
     };
 
     // Authored.
@@ -38,7 +36,7 @@ public:
     // The first state of that name, or an empty state.
     const State& operator[](const std::string& name) const;
 
-    static void Bind(engine::RecordBuilder<ToggleState>& b) { b.Field("states", &ToggleState::states); }
+    static void Bind(engine::RecordBuilder<ToggleState>& b);
 
 private:
     void BuildGameObjects();

@@ -1,5 +1,7 @@
 #include "game/tools/ToggleStateBehaviour.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(ToggleStateBehaviour, "Tallmoor.ToggleStateBehaviour")

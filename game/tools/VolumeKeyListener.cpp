@@ -1,5 +1,6 @@
 #include "game/tools/VolumeKeyListener.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/Util/NativeCaller.h"
 #include "game/tools/EventManager.h"
 

@@ -9,6 +9,7 @@
 #include "engine/android/JavaClass.h"
 #include "engine/android/JavaException.h"
 #include "engine/android/JavaNames.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Screen.h"
 #include "engine/scene/GameObject.h"

@@ -16,6 +16,7 @@
 #include "engine/android/JavaClass.h"
 #include "engine/android/JavaObject.h"
 #include "engine/android/JavaProxy.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/support/PhoneTest.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/events/PointerInput.h"
 

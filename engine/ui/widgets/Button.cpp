@@ -1,5 +1,6 @@
 #include "engine/ui/widgets/Button.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/events/PointerEventData.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/widgets/InputField.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/graphics/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"

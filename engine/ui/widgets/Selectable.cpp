@@ -1,5 +1,6 @@
 #include "engine/ui/widgets/Selectable.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/events/EventSystem.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

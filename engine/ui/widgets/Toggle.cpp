@@ -1,5 +1,6 @@
 #include "engine/ui/widgets/Toggle.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/widgets/ToggleGroup.h"

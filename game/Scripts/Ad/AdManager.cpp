@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/Ad/Sub/OmbrixAdHelper.h"
 #include "game/Scripts/AppFramework/UIForm/UIGroupHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"

@@ -1,5 +1,7 @@
 #include "game/Scripts/Patch/PatchSetImage.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {

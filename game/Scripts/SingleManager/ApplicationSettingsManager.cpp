@@ -1,6 +1,7 @@
 #include "game/Scripts/SingleManager/ApplicationSettingsManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "framework/sound/Sound.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 #include "game/Scripts/SingleManager/AudioManager.h"

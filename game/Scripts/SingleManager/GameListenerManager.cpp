@@ -1,5 +1,6 @@
 #include "game/Scripts/SingleManager/GameListenerManager.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/SingleManager/AudioManager.h"

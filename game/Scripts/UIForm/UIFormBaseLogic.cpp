@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/routine/Routine.h"
 #include "framework/ui/UIForm.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"

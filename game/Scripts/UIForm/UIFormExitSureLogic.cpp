@@ -1,6 +1,7 @@
 #include "game/Scripts/UIForm/UIFormExitSureLogic.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/SingleManager/GameListenerManager.h"
 

@@ -1,5 +1,6 @@
 #include "game/Scripts/UIForm/UIFormMessageLogic.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/Settings/SettingNode/SettingValue.h"
 
 namespace Tallmoor {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/Settings/SettingNode/SettingValue.h"
 #include "game/tools/Callback.h"
 #include "game/tools/Logger.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "framework/ui/UIForm.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/tools/Logger.h"

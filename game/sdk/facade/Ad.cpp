@@ -1,5 +1,6 @@
 #include "game/sdk/facade/Ad.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "game/sdk/facade/JsonRecord.h"
 
 namespace Ombrix {
@@ -10,5 +11,12 @@ AdType Ad::Type() const {
 }
 
 Ad Ad::FromJson(std::string_view text) { return ReadRecord<Ad>(text, "Ad"); }
+
+void Ad::Bind(engine::RecordBuilder<Ad>& b) {
+    b.Field("type", &Ad::type)
+        .Field("networkName", &Ad::networkName)
+        .Field("adUnitId", &Ad::adUnitId)
+        .Field("ecpm", &Ad::ecpm);
+}
 
 }  // namespace Ombrix

@@ -25,12 +25,7 @@ struct Ad {
     // Throws NativeFormatError for text that does not read as the record.
     static Ad FromJson(std::string_view text);
 
-    static void Bind(engine::RecordBuilder<Ad>& b) {
-        b.Field("type", &Ad::type)
-            .Field("networkName", &Ad::networkName)
-            .Field("adUnitId", &Ad::adUnitId)
-            .Field("ecpm", &Ad::ecpm);
-    }
+    static void Bind(engine::RecordBuilder<Ad>& b);
 };
 
 }  // namespace Ombrix

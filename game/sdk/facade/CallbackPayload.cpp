@@ -1,5 +1,6 @@
 #include "game/sdk/facade/CallbackPayload.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "game/sdk/facade/JsonRecord.h"
 
 namespace Ombrix {
@@ -12,6 +13,10 @@ std::string CallbackPayload::ToJson() const { return WriteRecord(*this); }
 
 std::string CallbackPayload::WrapValue(std::string identifier, std::string value) {
     return CallbackPayload(std::move(identifier), std::move(value)).ToJson();
+}
+
+void CallbackPayload::Bind(engine::RecordBuilder<CallbackPayload>& b) {
+    b.Field("identifier", &CallbackPayload::identifier).Field("value", &CallbackPayload::value);
 }
 
 }  // namespace Ombrix

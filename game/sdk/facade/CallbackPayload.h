@@ -21,9 +21,7 @@ struct CallbackPayload {
     std::string ToJson() const;
     static std::string WrapValue(std::string identifier, std::string value);
 
-    static void Bind(engine::RecordBuilder<CallbackPayload>& b) {
-        b.Field("identifier", &CallbackPayload::identifier).Field("value", &CallbackPayload::value);
-    }
+    static void Bind(engine::RecordBuilder<CallbackPayload>& b);
 };
 
 }  // namespace Ombrix

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Ombrix {

@@ -12,6 +12,7 @@
 #include "engine/android/JavaException.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Screen.h"

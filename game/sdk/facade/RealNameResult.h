@@ -8,9 +8,7 @@ struct RealNameResult {
     bool success = false;
     bool isAdultOrSkip = false;
 
-    static void Bind(engine::RecordBuilder<RealNameResult>& b) {
-        b.Field("success", &RealNameResult::success).Field("isAdultOrSkip", &RealNameResult::isAdultOrSkip);
-    }
+    static void Bind(engine::RecordBuilder<RealNameResult>& b);
 };
 
 }  // namespace Ombrix

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Ombrix {

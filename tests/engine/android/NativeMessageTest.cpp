@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include "engine/android/NativeMessage.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/support/WorldTest.h"
 

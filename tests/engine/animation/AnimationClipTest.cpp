@@ -88,6 +88,7 @@ TEST_F(AnimationClipTest, MalformedClipIsOneWarningWithThePath) {
         {R"({"wrapMode": "Bounce"})", "$.wrapMode: unknown wrap mode"},
         {R"({"length": -1})", "$.length"},
         {R"({"frameRate": 0})", "$.frameRate"},
+        {R"({"frameRate": 1e300})", "$.frameRate: expected a number"},
         {R"({"events": [{"time": 0.1}]})", "$.events[0]: missing \"functionName\""},
         {R"({"events": [{"time": 0.1, "functionName": "F", "int": 1, "float": 2}]})", "$.events[0]: an event takes one argument"},
         {R"({"length": 1, "events": [{"time": 1.5, "functionName": "F"}]})", "$.events[0].time: event after the end"},

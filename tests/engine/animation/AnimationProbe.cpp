@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace animation_test {
 
 ENGINE_REGISTER(Probe, "Test.AnimationProbe")

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/support/WorldTest.h"
 

@@ -12,6 +12,7 @@
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "tests/support/WorldTest.h"

@@ -1,5 +1,7 @@
 // The order of one frame with every layer installed, and how hooks find their place in it.
 #include <algorithm>
+
+#include "engine/core/TypeBuilder.h"
 #include <cstdint>
 #include <functional>
 #include <string>

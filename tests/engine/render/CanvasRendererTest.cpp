@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeBuilder.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

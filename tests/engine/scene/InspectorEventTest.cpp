@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/events/InspectorEvent.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/events/InspectorEvent.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/Texture2D.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"

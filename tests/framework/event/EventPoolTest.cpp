@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/MainThread.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "framework/event/EventPool.h"
 #include "tests/support/WorldTest.h"

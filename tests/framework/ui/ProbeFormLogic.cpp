@@ -1,5 +1,7 @@
 #include "tests/framework/ui/ProbeFormLogic.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace framework::testing {
 
 ENGINE_REGISTER(ProbeFormLogic, "Test.ProbeFormLogic")

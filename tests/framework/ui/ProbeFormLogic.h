@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "framework/ui/UIFormLogic.h"
 
 namespace framework::testing {

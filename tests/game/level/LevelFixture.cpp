@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"

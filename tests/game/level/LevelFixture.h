@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/widgets/Button.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationText.h"

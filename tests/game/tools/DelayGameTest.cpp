@@ -11,6 +11,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/support/WorldTest.h"
 

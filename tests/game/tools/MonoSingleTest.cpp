@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "game/tools/MonoSingle.h"
 #include "game/tools/Single.h"

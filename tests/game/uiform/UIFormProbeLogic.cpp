@@ -1,5 +1,7 @@
 #include "tests/game/uiform/UIFormProbeLogic.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace uiform_test {
 
 ENGINE_REGISTER(UIFormProbeLogic, "Test.UIFormProbeLogic")

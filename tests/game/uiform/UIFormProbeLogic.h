@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "framework/ui/UIForm.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/UIForm/UIFormBaseLogic.h"

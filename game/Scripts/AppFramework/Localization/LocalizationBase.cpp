@@ -1,5 +1,6 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationBase.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "framework/localization/LoadDictionaryEventArgs.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -32,6 +33,10 @@ void LocalizationImage::Trigger(const std::string& language) {
     if (!image) return;
     image->SetSprite(it->image.Get());
     image->SetNativeSize();
+}
+
+void LocalizationImage::Data::Bind(engine::RecordBuilder<Data>& b) {
+    b.Field("target", &Data::target).Field("image", &Data::image);
 }
 
 }  // namespace Tallmoor

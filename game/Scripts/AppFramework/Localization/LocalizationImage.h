@@ -17,7 +17,7 @@ public:
     struct Data {
         Language target = Language::English;
         engine::Ref<engine::Sprite> image;
-        static void Bind(engine::RecordBuilder<Data>& b) { b.Field("target", &Data::target).Field("image", &Data::image); }
+        static void Bind(engine::RecordBuilder<Data>& b);
     };
 
     std::vector<Data>& dataList() { return dataList_; }

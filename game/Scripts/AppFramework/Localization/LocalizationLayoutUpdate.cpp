@@ -1,5 +1,6 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationLayoutUpdate.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"

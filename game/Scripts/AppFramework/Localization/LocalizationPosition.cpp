@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -34,6 +35,14 @@ void LocalizationPosition::Trigger(const std::string& language) {
     if (ignoreAxis_.y) next.y = current.y;
     if (ignoreAxis_.z) next.z = current.z;
     t->SetLocalPosition(next);
+}
+
+void LocalizationPosition::Data::Bind(engine::RecordBuilder<Data>& b) {
+    b.Field("target", &Data::target).Field("localPosition", &Data::localPosition);
+}
+
+void LocalizationPosition::Axis::Bind(engine::RecordBuilder<Axis>& b) {
+    b.Field("x", &Axis::x).Field("y", &Axis::y).Field("z", &Axis::z);
 }
 
 }  // namespace Tallmoor

@@ -17,15 +17,13 @@ public:
     struct Data {
         Language target = Language::English;
         engine::Vector3 localPosition{};
-        static void Bind(engine::RecordBuilder<Data>& b) {
-            b.Field("target", &Data::target).Field("localPosition", &Data::localPosition);
-        }
+        static void Bind(engine::RecordBuilder<Data>& b);
     };
     struct Axis {
         bool x = false;
         bool y = false;
         bool z = false;
-        static void Bind(engine::RecordBuilder<Axis>& b) { b.Field("x", &Axis::x).Field("y", &Axis::y).Field("z", &Axis::z); }
+        static void Bind(engine::RecordBuilder<Axis>& b);
     };
 
     std::vector<Data>& dataList() { return dataList_; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/Localization.h"

@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/Polygon/PolygonRawImage.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "engine/ui/RectTransformUtility.h"
 #include "game/Scripts/Util/Util.h"
 

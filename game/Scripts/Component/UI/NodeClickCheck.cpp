@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/NodeClickCheck.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"

@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/OverTimeSprite.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {

@@ -1,9 +1,18 @@
 #include "game/Scripts/Component/UI/OverTimeSpriteData.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/util/DateTime.h"
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {
+
+void OverTimeSpriteData::Data::Bind(engine::RecordBuilder<Data>& b) {
+    b.Field("timeRegex", &Data::timeRegex).Field("sprite", &Data::sprite);
+}
+
+void OverTimeSpriteData::Bind(engine::RecordBuilder<OverTimeSpriteData>& b) {
+    b.Field("defaultSprite", &OverTimeSpriteData::defaultSprite).Field("dataArray", &OverTimeSpriteData::dataArray);
+}
 
 bool OverTimeSpriteData::Data::IsMatch(const std::string& text) const {
     if (!compiled_) {

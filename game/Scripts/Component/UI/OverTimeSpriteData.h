@@ -24,9 +24,7 @@ public:
         // warning, and the row never matches.
         bool IsMatch(const std::string& text) const;
 
-        static void Bind(engine::RecordBuilder<Data>& b) {
-            b.Field("timeRegex", &Data::timeRegex).Field("sprite", &Data::sprite);
-        }
+        static void Bind(engine::RecordBuilder<Data>& b);
 
     private:
         mutable bool compiled_ = false;
@@ -42,9 +40,7 @@ public:
     engine::Sprite* GetSprite() const;
     operator engine::Sprite*() const { return GetSprite(); }  // NOLINT: reads as its sprite
 
-    static void Bind(engine::RecordBuilder<OverTimeSpriteData>& b) {
-        b.Field("defaultSprite", &OverTimeSpriteData::defaultSprite).Field("dataArray", &OverTimeSpriteData::dataArray);
-    }
+    static void Bind(engine::RecordBuilder<OverTimeSpriteData>& b);
 };
 
 }  // namespace Tallmoor

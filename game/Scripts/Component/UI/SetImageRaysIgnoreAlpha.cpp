@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/SetImageRaysIgnoreAlpha.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "engine/ui/Image.h"
 #include "game/tools/Logger.h"
 

@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/SetSafeRect.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "game/Scripts/AppFramework/UIForm/UIGroupHelper.h"
 
 namespace Tallmoor {

@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/SimpleFrameAnim.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <utility>
 
 #include "engine/core/Time.h"

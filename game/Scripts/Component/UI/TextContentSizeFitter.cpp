@@ -1,5 +1,7 @@
 #include "game/Scripts/Component/UI/TextContentSizeFitter.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "game/tools/Logger.h"

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(UISkewImage, "Tallmoor.UISkewImage")

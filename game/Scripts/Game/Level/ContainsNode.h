@@ -20,10 +20,7 @@ public:
         bool show = true;
         engine::Vector2 position;
 
-        static void Bind(engine::RecordBuilder<TickData>& b) {
-            b.Field("show", &TickData::show);
-            b.Field("position", &TickData::position);
-        }
+        static void Bind(engine::RecordBuilder<TickData>& b);
     };
 
     // One hint view: its kind, its points (fixed, or the positions of scene objects) and,
@@ -42,14 +39,7 @@ public:
         void SetPosition(std::vector<engine::Vector2> value);
         const std::vector<engine::Ref<engine::Transform>>& Transforms() const { return transforms; }
 
-        static void Bind(engine::RecordBuilder<TipsData>& b) {
-            b.Field("type", &TipsData::type);
-            b.Field("useTrans", &TipsData::useTrans);
-            b.Field("position", &TipsData::position);
-            b.Field("transforms", &TipsData::transforms);
-            b.Field("enableEvent", &TipsData::enableEvent);
-            b.Field("events", &TipsData::events);
-        }
+        static void Bind(engine::RecordBuilder<TipsData>& b);
 
     private:
         std::vector<engine::Vector2> position;
@@ -68,14 +58,7 @@ public:
     // The hint views this condition shows: tipsArray, or tips alone.
     std::vector<TipsData> Hints() const;
 
-    static void Bind(engine::RecordBuilder<ContainsNode>& b) {
-        b.Field("name", &ContainsNode::name);
-        b.Field("tick", &ContainsNode::tick);
-        b.Field("multipleTips", &ContainsNode::multipleTips);
-        b.Field("tips", &ContainsNode::tips);
-        b.Field("tipsArray", &ContainsNode::tipsArray);
-        b.Field("engineEvent", &ContainsNode::engineEvent);
-    }
+    static void Bind(engine::RecordBuilder<ContainsNode>& b);
 };
 
 }  // namespace Tallmoor

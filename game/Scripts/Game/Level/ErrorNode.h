@@ -12,10 +12,7 @@ struct ErrorNode {
     std::string name;
     engine::Vector2 position;
 
-    static void Bind(engine::RecordBuilder<ErrorNode>& b) {
-        b.Field("name", &ErrorNode::name);
-        b.Field("position", &ErrorNode::position);
-    }
+    static void Bind(engine::RecordBuilder<ErrorNode>& b);
 };
 
 }  // namespace Tallmoor

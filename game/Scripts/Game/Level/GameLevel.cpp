@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Button.h"

@@ -21,11 +21,7 @@ struct StoryData {
 
     std::string ToString() const { return engine::Format("{0}.{1}.{2}", key, listIndex, levelIndex); }
 
-    static void Bind(engine::RecordBuilder<StoryData>& b) {
-        b.Field("key", &StoryData::key);
-        b.Field("listIndex", &StoryData::listIndex);
-        b.Field("levelIndex", &StoryData::levelIndex);
-    }
+    static void Bind(engine::RecordBuilder<StoryData>& b);
 
     friend bool operator==(const StoryData&, const StoryData&) = default;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/ui/events/EventTest.h"
 

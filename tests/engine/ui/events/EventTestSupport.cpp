@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "engine/core/TypeBuilder.h"
 #include "tests/engine/ui/events/EventTest.h"
 
 namespace engine::testing {

@@ -1,5 +1,7 @@
 #include "tests/engine/ui/widgets/WidgetTest.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine::testing {
 
 ENGINE_REGISTER(WidgetSink, "Test.WidgetSink")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeBuilder.h"
 #include "game/tools/Logger.h"
 
 namespace Tallmoor {

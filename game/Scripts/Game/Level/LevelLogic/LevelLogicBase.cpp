@@ -1,5 +1,6 @@
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Transform.h"
 
 namespace Tallmoor {

@@ -1,5 +1,7 @@
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicTrigger.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(LevelLogicTrigger, "Tallmoor.LevelLogicTrigger")

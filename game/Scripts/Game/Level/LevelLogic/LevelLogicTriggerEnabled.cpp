@@ -1,5 +1,7 @@
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerEnabled.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(LevelLogicTriggerEnabled, "Tallmoor.LevelLogicTriggerEnabled")

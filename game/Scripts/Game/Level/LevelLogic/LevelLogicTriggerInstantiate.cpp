@@ -1,5 +1,6 @@
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerInstantiate.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "game/tools/Logger.h"
 

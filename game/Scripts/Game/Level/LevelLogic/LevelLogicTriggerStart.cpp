@@ -1,5 +1,7 @@
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicTriggerStart.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(LevelLogicTriggerStart, "Tallmoor.LevelLogicTriggerStart")

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/tools/Logger.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(LevelTipsClick, "Tallmoor.LevelTipsClick")

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/Scripts/Extension/ColorExtension.h"
 #include "game/tools/Logger.h"
 

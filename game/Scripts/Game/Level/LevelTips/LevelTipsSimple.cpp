@@ -1,5 +1,7 @@
 #include "game/Scripts/Game/Level/LevelTips/LevelTipsSimple.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace Tallmoor {
 
 ENGINE_REGISTER(LevelTipsSimple, "Tallmoor.LevelTipsSimple")

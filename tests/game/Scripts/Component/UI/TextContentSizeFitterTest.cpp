@@ -1,4 +1,6 @@
 #include <filesystem>
+
+#include "engine/core/TypeBuilder.h"
 #include <string>
 
 #include <gtest/gtest.h>
