@@ -83,14 +83,14 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         factory = [] { return std::unique_ptr<Object>(new T()); };
     }
-    // Leaked on purpose: types live for the whole process.
-    auto* type = new TypeInfo(std::move(name), base, std::move(factory));
+    auto type = std::make_unique<TypeInfo>(std::move(name), base, std::move(factory));
     if constexpr (requires(TypeBuilder<T>& b) { T::Bind(b); }) {
         TypeBuilder<T> builder(*type);
         T::Bind(builder);
     }
+    // Freed when the name is refused; otherwise kept on purpose: types live for the whole process.
     Add(*type);
-    return *type;
+    return *type.release();
 }
 
 }  // namespace engine
