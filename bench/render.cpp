@@ -29,8 +29,10 @@ using Tallmoor::UIFormHelper;
 void BM_RenderExitPopup(benchmark::State& state) {
     BenchWorld world("render");
     device::Phone::Install();
-    // Run from the build folder (the source path is relative to it).
-    engine::AssetDatabase::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    // Run from the build folder (the source path is relative to it); the fonts come from the
+    // build's overlay.
+    engine::AssetDatabase::SetRoots(
+        {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
     Tallmoor::Track::Inst()->setup = true;
     Tallmoor::PlayerPrefs::PRIVACY->Value(true);
     UIFormHelper::CreateGroups();

@@ -37,7 +37,31 @@ Rgba FromColor(Color c) {
 
 class Canvas2D {
 public:
-    Canvas2D(std::vector<Color32>& pixels, int width, int height) : px_(pixels), w_(width), h_(height) {}
+    Canvas2D(std::vector<Color32>& pixels, int width, int height)
+        : px_(pixels), w_(width), h_(height), clipX1_(width - 1), clipY1_(height - 1) {}
+
+    // Only pixels whose centres lie in `clip` (screen pixels; lower edges in, upper edges
+    // out, as a hit counts) are drawn from now on; none when it is empty or not a number.
+    void SetClip(const Rect& clip) {
+        auto first = [](float edge, int size) {
+            return static_cast<int>(std::ceil(std::clamp(edge, -1.0f, static_cast<float>(size) + 1) - 0.5f));
+        };
+        const float x0 = clip.xMin(), y0 = clip.yMin(), x1 = clip.xMax(), y1 = clip.yMax();
+        if (!(x1 > x0) || !(y1 > y0)) {
+            clipX0_ = clipY0_ = 0;
+            clipX1_ = clipY1_ = -1;
+            return;
+        }
+        clipX0_ = std::max(0, first(x0, w_));
+        clipY0_ = std::max(0, first(y0, h_));
+        clipX1_ = std::min(w_ - 1, first(x1, w_) - 1);
+        clipY1_ = std::min(h_ - 1, first(y1, h_) - 1);
+    }
+    void ClearClip() {
+        clipX0_ = clipY0_ = 0;
+        clipX1_ = w_ - 1;
+        clipY1_ = h_ - 1;
+    }
 
     // Source over: the colour covers `coverage` (0..1) of the pixel.
     void Blend(int x, int y, const Rgba& c, float coverage = 1) {
@@ -68,10 +92,10 @@ public:
             area = -area;
         }
         const Fixed a = f[i0], b = f[i1], q = f[i2];
-        const int x0 = std::max<std::int64_t>(0, std::min({a.x, b.x, q.x}) >> SUBPIXEL_BITS);
-        const int x1 = static_cast<int>(std::min<std::int64_t>(w_ - 1, std::max({a.x, b.x, q.x}) >> SUBPIXEL_BITS));
-        const int y0 = std::max<std::int64_t>(0, std::min({a.y, b.y, q.y}) >> SUBPIXEL_BITS);
-        const int y1 = static_cast<int>(std::min<std::int64_t>(h_ - 1, std::max({a.y, b.y, q.y}) >> SUBPIXEL_BITS));
+        const int x0 = static_cast<int>(std::max<std::int64_t>(clipX0_, std::min({a.x, b.x, q.x}) >> SUBPIXEL_BITS));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(clipX1_, std::max({a.x, b.x, q.x}) >> SUBPIXEL_BITS));
+        const int y0 = static_cast<int>(std::max<std::int64_t>(clipY0_, std::min({a.y, b.y, q.y}) >> SUBPIXEL_BITS));
+        const int y1 = static_cast<int>(std::min<std::int64_t>(clipY1_, std::max({a.y, b.y, q.y}) >> SUBPIXEL_BITS));
         if (x0 > x1 || y0 > y1) return;
         const bool own0 = Owns(b, q), own1 = Owns(q, a), own2 = Owns(a, b);
         const bool flat = c[0].r == c[1].r && c[0].g == c[1].g && c[0].b == c[1].b && c[0].a == c[1].a &&
@@ -111,10 +135,10 @@ public:
     void Glyph(const GlyphBitmap& g, int left, int top, const Rgba& c) {
         for (int row = 0; row < g.height; ++row) {
             const int y = top - row;
-            if (y < 0 || y >= h_) continue;
+            if (y < clipY0_ || y > clipY1_) continue;
             for (int col = 0; col < g.width; ++col) {
                 const int x = left + col;
-                if (x < 0 || x >= w_) continue;
+                if (x < clipX0_ || x > clipX1_) continue;
                 const std::uint8_t cover = g.coverage[static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(col)];
                 if (cover) Blend(x, y, c, cover / 255.0f);
             }
@@ -167,6 +191,7 @@ private:
 
     std::vector<Color32>& px_;
     int w_, h_;
+    int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // inclusive pixel bounds
 };
 
 struct TextBlock {
@@ -264,6 +289,11 @@ void DrawText(Canvas2D& out, const CanvasDrawItem& item, const TextBlock& text) 
 
 void Draw(Canvas2D& out, const CanvasDrawItem& item) {
     if (item.groupAlpha <= 0) return;
+    if (item.clipped) {
+        out.SetClip(item.clip);
+    } else {
+        out.ClearClip();
+    }
     Graphic* g = item.graphic;
     if (auto* text = dynamic_cast<Text*>(g)) {
         TextBlock block;

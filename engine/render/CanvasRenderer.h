@@ -5,7 +5,8 @@
 // texture sampled bilinearly; texts and rich-text labels from their shaped lines, aligned
 // in their rectangles; canvas groups' alpha multiplies everything under them. Colours
 // blend over what is drawn below with their alpha; the picture starts opaque black.
-// The engine has no mask components yet, so nothing is clipped.
+// Rectangle masks clip what is under them to whole pixels: a pixel is drawn when its
+// centre lies in the clip, as a hit there would count.
 #include <memory>
 
 #include "engine/graphics/Texture2D.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -28,17 +29,19 @@ namespace {
 
 // The walk checks every component of every object: each component type's kind is found
 // once in the class database and then read from a small table by its type.
-enum class Kind { Other, Canvas, Group, Graphic };
+enum class Kind { Other, Canvas, Group, Mask, Graphic };
 
 Kind FindKind(const TypeInfo* type) {
     static const TypeInfo* const canvasType = &TypeOf<Canvas>();
     static const TypeInfo* const groupType = &TypeOf<CanvasGroup>();
     static const TypeInfo* const graphicType = &TypeOf<Graphic>();
+    static const TypeInfo* const maskType = &TypeOf<RectMask2D>();
     static const TypeInfo* const behaviourType = &TypeOf<Behaviour>();
     for (const TypeInfo* t = type; t && t != behaviourType; t = t->Base()) {
         if (t == graphicType) return Kind::Graphic;
         if (t == canvasType) return Kind::Canvas;
         if (t == groupType) return Kind::Group;
+        if (t == maskType) return Kind::Mask;
     }
     return Kind::Other;
 }
@@ -82,6 +85,8 @@ struct Node {
     bool interactable = true;
     int unit = 0;
     GraphicRaycaster* raycaster = nullptr;
+    bool clipped = false;
+    Rect clip;  // screen pixels
 };
 
 CanvasPlacement PlacementOf(const Node& n) {
@@ -100,6 +105,35 @@ CanvasPlacement PlacementOf(const Node& n) {
 }
 
 Rect RectOf(const Node& n) { return Rect({-n.pivot.x * n.size.x, -n.pivot.y * n.size.y}, n.size); }
+
+// The upright screen box around a local rectangle, as its least and greatest corner; a
+// broken placement (not a number) gives one with the least corner beyond the greatest.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box ScreenBox(const CanvasPlacement& p, const Rect& r) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vector2 c : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y}, Vector2{r.x, r.y + r.height},
+                      Vector2{r.x + r.width, r.y + r.height}}) {
+        const Vector3 w = p.TransformPoint({c.x, c.y, 0});
+        x0 = std::fmin(x0, w.x);
+        y0 = std::fmin(y0, w.y);
+        x1 = std::fmax(x1, w.x);
+        y1 = std::fmax(y1, w.y);
+    }
+    return {x0, y0, x1, y1};
+}
+
+// A box as a clip: an empty one has no size (never a negative one, which a Rect reads
+// from the other side).
+Rect ClipOf(const Box& b) { return {b.x0, b.y0, b.x1 > b.x0 ? b.x1 - b.x0 : 0, b.y1 > b.y0 ? b.y1 - b.y0 : 0}; }
+
+// The overlap of two clips.
+Rect Overlap(const Rect& a, const Rect& b) {
+    return ClipOf({std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin()), std::min(a.xMax(), b.xMax()),
+                   std::min(a.yMax(), b.yMax())});
+}
 
 Node RootNode(const Canvas* canvas) {
     const Transform* t = canvas->transform();
@@ -157,17 +191,7 @@ public:
     void Build(const Transform* t, const Node& n) {
         const int index = static_cast<int>(out_.size());
         out_.push_back({t, 0, 0, 0, 0, 0});
-        const CanvasPlacement p = PlacementOf(n);
-        const Rect r = RectOf(n);
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (Vector2 c : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y}, Vector2{r.x, r.y + r.height},
-                          Vector2{r.x + r.width, r.y + r.height}}) {
-            const Vector3 w = p.TransformPoint({c.x, c.y, 0});
-            x0 = std::fmin(x0, w.x);
-            y0 = std::fmin(y0, w.y);
-            x1 = std::fmax(x1, w.x);
-            y1 = std::fmax(y1, w.y);
-        }
+        auto [x0, y0, x1, y1] = ScreenBox(PlacementOf(n), RectOf(n));
         const int count = t->childCount();
         for (int i = 0; i < count; ++i) {
             const Transform* child = t->GetChild(i);
@@ -292,11 +316,12 @@ public:
 private:
     void Visit(const Transform* t, Node& n, bool isRoot, int box) {
         const GameObject* go = t->gameObject();
-        // First the object's canvas and groups, which shape everything on it.
+        // First the object's canvas, groups and masks, which shape everything on it.
         const auto& components = go->components();
         Kind kinds[16];
         const size_t counted = std::min(components.size(), std::size(kinds));
         bool hasGraphic = false;
+        bool masks = false;
         for (size_t i = 0; i < components.size(); ++i) {
             Component* comp = components[i].get();
             const Kind kind = KindOf(comp);
@@ -310,6 +335,7 @@ private:
                     units_.push_back({canvas, canvas->sortingLayerID(), canvas->sortingOrder(),
                                       static_cast<int>(units_.size())});
                     n.unit = static_cast<int>(units_.size()) - 1;
+                    n.clipped = false;  // drawn apart from the masks above
                 }
                 if (auto* rc = go->GetComponent<GraphicRaycaster>(); rc && rc->enabled()) n.raycaster = rc;
             } else if (kind == Kind::Group) {
@@ -324,16 +350,28 @@ private:
                     n.blocks = n.blocks && g->blocksRaycasts();
                     n.interactable = n.interactable && g->interactable();
                 }
+            } else if (kind == Kind::Mask) {
+                masks = masks || static_cast<RectMask2D*>(comp)->enabled();
             }
         }
         CanvasPlacement placement;
         Rect rect;
-        bool holds = !pruning_;
-        if (hasGraphic) {
+        if (hasGraphic || masks) {
             placement = PlacementOf(n);
             rect = RectOf(n);
+        }
+        if (masks) {
+            const Rect box = ClipOf(ScreenBox(placement, rect));
+            n.clip = n.clipped ? Overlap(n.clip, box) : box;
+            n.clipped = true;
+            // Nothing below can hold a point outside the clip, unless a canvas below escapes it.
+            if (pruning_ && !n.clip.Contains(point_) && !HoldsEscapingCanvas(t)) return;
+        }
+        bool holds = !pruning_;
+        if (hasGraphic && !holds) {
             Vector2 local;
-            holds = holds || (placement.ScreenToLocal(point_, local) && rect.Contains(local));
+            holds = (!n.clipped || n.clip.Contains(point_)) && placement.ScreenToLocal(point_, local) &&
+                    rect.Contains(local);
         }
         for (size_t i = 0; hasGraphic && i < components.size(); ++i) {
             const Kind kind = i < counted ? kinds[i] : KindOf(components[i].get());
@@ -358,6 +396,8 @@ private:
             item.interactable = n.interactable;
             item.placement = placement;
             item.rect = rect;
+            item.clipped = n.clipped;
+            item.clip = n.clip;
             fn_(item);
         }
         const int count = t->childCount();
@@ -388,8 +428,25 @@ private:
         }
     }
 
+    // Whether a canvas that overrides sorting, and so is clear of the masks above it, lies
+    // under `t` (not on it: a canvas on the mask's own object is clipped by it).
+    bool HoldsEscapingCanvas(const Transform* t) {
+        if (!sortingCanvasesFound_) {
+            sortingCanvasesFound_ = true;
+            for (Canvas* c : Canvas::EnabledCanvases()) {
+                if (c->overrideSorting() && !c->isRootCanvas()) sortingCanvases_.push_back(c->transform());
+            }
+        }
+        for (const Transform* c : sortingCanvases_) {
+            if (c != t && c->IsChildOf(t)) return true;
+        }
+        return false;
+    }
+
     const std::function<void(const CanvasDrawItem&)>& fn_;
     std::vector<Unit> units_;
+    bool sortingCanvasesFound_ = false;
+    std::vector<const Transform*> sortingCanvases_;
     bool pruning_ = false;
     Vector2 point_;
     const std::vector<SubtreeBox>* boxes_ = nullptr;

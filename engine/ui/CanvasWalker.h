@@ -1,11 +1,11 @@
 #pragma once
 // One depth-first pass over every enabled root canvas, yielding each enabled graphic of
 // an active object with its world placement, its rectangle, the canvas-group state it
-// inherits and its draw order. The pass carries placements down the tree, so each graphic
+// inherits, the clip of the rectangle masks over it and its draw order. The pass carries placements down the tree, so each graphic
 // costs a constant amount whatever its depth; hits and drawing both start from here.
 //
-// A pass for one point (the raycast's) yields only what holds it and leaves out subtrees
-// whose screen boxes miss it.
+// A pass for one point (the raycast's) yields only what holds it (in its rectangle and its
+// clip) and leaves out subtrees whose screen boxes, or whose mask's clip, miss it.
 //
 // Draw order: sorting layer, then the sorting order of the graphic's sorting canvas (a
 // root canvas, or a nested one that overrides sorting), then the canvas's place in the
@@ -49,15 +49,20 @@ struct CanvasDrawItem {
     bool interactable = true;
     CanvasPlacement placement;
     Rect rect;  // local units
+    // What the enabled masks over the graphic leave of the screen (their rectangles'
+    // screen boxes overlapped), when any does; nothing outside it is drawn or hit.
+    bool clipped = false;
+    Rect clip;  // screen pixels
 };
 
 class CanvasWalker {
 public:
     // Items come in pass order (not yet sorted across canvases).
     static void Visit(const std::function<void(const CanvasDrawItem&)>& fn);
-    // The same pass for one screen point: only the items whose rectangles hold it, in the
-    // same order, leaving out subtrees none of whose rectangles (active or not) can hold it;
-    // depth and canvas places then count only what was walked.
+    // The same pass for one screen point: only the items whose rectangles and clips hold it,
+    // in the same order, leaving out subtrees none of whose rectangles (active or not) can
+    // hold it and masked subtrees whose clip misses it; depth and canvas places then count
+    // only what was walked.
     static void VisitAt(Vector2 screenPoint, const std::function<void(const CanvasDrawItem&)>& fn);
     // Every item, bottom first.
     static std::vector<CanvasDrawItem> DrawOrder();

@@ -1,8 +1,9 @@
 #pragma once
 // Finds the graphics under a screen point on its canvas. A graphic counts when it is
 // enabled on an active object, is a raycast target, its canvas groups block raycasts,
-// the point lies in its rectangle and its own filter accepts the point. A raycaster
-// covers its canvas and nested canvases without a raycaster of their own.
+// the point lies in its rectangle and in the rectangle masks over it, and its own filter
+// accepts the point. A raycaster covers its canvas and nested canvases without a
+// raycaster of their own.
 #include <vector>
 
 #include "engine/ui/UIBehaviour.h"

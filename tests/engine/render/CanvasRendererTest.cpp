@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITest.h"
 
@@ -211,6 +212,73 @@ TEST_F(CanvasRendererTest, TextInTwoFontsAlignedAndColoured) {
     EXPECT_GT(inkIn(0, 60, 0, 32), 50) << "the Hindi line sits at the left";
     EXPECT_EQ(inkIn(100, 160, 0, 32), 0);
     ExpectLooksLike(*picture, "text-two-fonts");
+}
+
+// A viewport (8..32 x 8..24) cuts a red image larger than itself; a mask inside it
+// (24..44 x 8..16) cuts a green one to the overlap of both.
+TEST_F(CanvasRendererTest, RectMasksCutWhatIsUnderThem) {
+    SetScreen(48, 32);
+    RectTransform* viewport = MakeRect("Viewport", {0, 0}, {0, 0}, {8, 8}, {24, 16}, {0, 0});
+    auto* outer = viewport->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("Red", {-4, -4}, {40, 30}, {1, 0, 0, 1}, viewport);
+    RectTransform* inner = MakeRect("Inner", {0, 0}, {0, 0}, {16, 0}, {20, 8}, {0, 0}, viewport);
+    auto* innerMask = inner->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("Green", {-30, -30}, {100, 100}, {0, 1, 0, 1}, inner);
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    struct Probe {
+        int x, y;
+        Color32 want;
+        const char* what;
+    };
+    auto expect = [&](const std::string& stage, std::initializer_list<Probe> probes) {
+        auto picture = CanvasRenderer::RenderScreen();
+        for (const Probe& p : probes) ExpectPixel(*picture, p.x, p.y, p.want, stage + ": " + p.what);
+        return picture;
+    };
+    auto picture = expect("both masks", {
+        {8, 8, red, "the viewport's lower-left pixel"},
+        {7, 8, black, "left of the viewport"},
+        {8, 7, black, "below the viewport"},
+        {31, 23, red, "the viewport's upper-right pixel"},
+        {32, 23, black, "right of the viewport"},
+        {31, 24, black, "above the viewport"},
+        {24, 8, green, "the overlap's lower-left pixel"},
+        {31, 15, green, "the overlap's upper-right pixel"},
+        {23, 8, red, "left of the inner mask"},
+        {24, 16, red, "above the inner mask"},
+        {32, 8, black, "in the inner mask, outside the viewport"},
+    });
+    ExpectLooksLike(*picture, "masked-squares");
+    outer->SetEnabled(false);
+    expect("the viewport's mask off", {
+        {4, 4, red, "the red image's own corner"},
+        {40, 30, red, "up to the screen's edge"},
+        {40, 8, green, "the inner mask alone"},
+        {40, 20, red, "outside the viewport, above the inner mask"},
+        {44, 8, black, "right of both images"},
+    });
+    innerMask->SetEnabled(false);
+    expect("both off", {{0, 0, green, "the green image covers the screen"}, {47, 31, green, "to the far corner"}});
+
+    // Glyphs are cut as well: a line of text whose right half is masked away.
+    AssetDatabase::SetRoots(testing_support::GameAssetRoots());
+    Font* latin = AssetDatabase::Load<Font>("Assets/ResourcesBundle/Fonts/CurrentFont.ttf");
+    ASSERT_TRUE(latin && latin->isLoaded()) << "the fonts are copied at build time";
+    DestroyImmediate(viewport->gameObject());
+    RectTransform* half = MakeRect("Half", {0, 0}, {0, 0}, {0, 0}, {24, 32}, {0, 0});
+    half->gameObject()->AddComponent<RectMask2D>();
+    auto* text = MakeRect("Text", {0, 0}, {0, 0}, {0, 0}, {48, 32}, {0, 0}, half)->gameObject()->AddComponent<Text>();
+    text->SetFont(latin);
+    text->SetFontSize(14);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetText("WWWW");
+    auto lines = CanvasRenderer::RenderScreen();
+    int left = 0, right = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 48; ++x) (x < 24 ? left : right) += At(*lines, x, y).r > 100;
+    }
+    EXPECT_GT(left, 10) << "the left half of the text is drawn";
+    EXPECT_EQ(right, 0) << "the right half is cut";
 }
 
 TEST_F(CanvasRendererTest, TheScreenIsDrawnOncePerFrameWhenRead) {

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "tests/engine/ui/UITest.h"
 
 namespace engine::testing {
@@ -146,14 +147,71 @@ TEST_F(RaycastTest, RectanglesAndFiltersDecide) {
     ExpectNear(results[0].worldPosition, {300, 480, 0}, "world point on the graphic");
 }
 
-// What the raycast must find: every live target whose rectangle holds the point, from a
-// pass over the whole canvas, topmost first.
+// A viewport at the screen centre (440..640 x 910..1010) with content spilling out of it,
+// and in the content a second mask (590..690 x 860..1060) over an image 50 larger all round.
+TEST_F(RaycastTest, MasksClipHitsToTheirRectangles) {
+    RectTransform* viewport = MakeRect("Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* outer = viewport->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}, {0.5f, 0.5f}, viewport);
+    content->gameObject()->AddComponent<Image>();
+    RectTransform* inner = MakeRect("Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {100, 200}, {0.5f, 0.5f}, content);
+    auto* innerMask = inner->gameObject()->AddComponent<RectMask2D>();
+    Image* inInner =
+        MakeRect("InInner", {0, 0}, {1, 1}, {0, 0}, {100, 100}, {0.5f, 0.5f}, inner)->gameObject()->AddComponent<Image>();
+
+    struct Case {
+        const char* what;
+        Vector2 point;
+        Names expected;
+    };
+    auto check = [&](const std::string& stage, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) EXPECT_EQ(HitsAt(c.point), c.expected) << stage << ": " << c.what;
+    };
+    check("both masks", {
+        {"content inside the viewport", {540, 960}, {"Content"}},
+        {"content outside the viewport", {700, 960}, {}},
+        {"inside both masks", {620, 960}, {"InInner", "Content"}},
+        {"inside the inner mask only", {660, 960}, {}},
+        {"above the viewport, in the inner mask", {620, 1030}, {}},
+        {"the lower edge is in", {440, 960}, {"Content"}},
+        {"the upper edge is out, as for a rectangle", {640, 960}, {}},
+    });
+    outer->SetEnabled(false);
+    check("the viewport's mask off", {
+        {"content outside the viewport", {700, 960}, {"Content"}},
+        {"inside the inner mask", {660, 960}, {"InInner", "Content"}},
+        {"outside the inner mask", {600, 1080}, {"Content"}},
+    });
+    innerMask->SetEnabled(false);
+    check("both off", {{"outside the inner rectangle", {620, 1070}, {"InInner", "Content"}}});
+    outer->SetEnabled(true);
+    innerMask->SetEnabled(true);
+
+    // A nested canvas that sorts by itself is drawn apart from the masks above it.
+    inInner->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
+    check("a sorting canvas under the masks", {
+        {"outside the viewport", {660, 960}, {"InInner"}},
+        {"still only its own rectangle", {620, 1120}, {}},
+    });
+    DestroyImmediate(inInner->gameObject());
+
+    // A turned mask clips to the upright box around it: about 434..646 x 854..1066 at 45°.
+    viewport->SetLocalEulerAngles({0, 0, 45});
+    check("turned", {
+        {"in the box, outside the turned rectangle", {445, 1055}, {"Content"}},
+        {"outside the box", {430, 1055}, {}},
+    });
+}
+
+// What the raycast must find: every live target whose rectangle and clip hold the point,
+// from a pass over the whole canvas, topmost first.
 Names EveryHitAt(Vector2 p) {
     std::vector<CanvasDrawItem> hits;
     CanvasWalker::Visit([&](const CanvasDrawItem& item) {
         Vector2 local;
         if (item.raycaster && item.blocksRaycasts && item.graphic->raycastTarget() &&
-            item.placement.ScreenToLocal(p, local) && item.rect.Contains(local)) {
+            (!item.clipped || item.clip.Contains(p)) && item.placement.ScreenToLocal(p, local) &&
+            item.rect.Contains(local)) {
             hits.push_back(item);
         }
     });
@@ -189,6 +247,23 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     sleeper->gameObject()->AddComponent<Image>();
     sleeper->gameObject()->SetActive(false);
     RectTransform* late = MakeRect("Late", {0.5f, 0.5f}, {0.5f, 0.5f}, {-900, 1000}, {100, 100}, {0.5f, 0.5f}, nest);
+    // Masks: a viewport whose content spills out of it, a mask inside that, a sorting canvas
+    // that escapes both, a turned mask (which takes children when reparented below) and one
+    // switched off over children outside it.
+    RectTransform* viewport = MakeRect("Viewport", {0, 0}, {0, 0}, {540, 700}, {400, 300});
+    auto* viewportMask = viewport->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1000}, {0.5f, 0.5f}, viewport);
+    content->gameObject()->AddComponent<Image>();
+    RectTransform* inner = MakeRect("Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 100}, {200, 200}, {0.5f, 0.5f}, content);
+    inner->gameObject()->AddComponent<RectMask2D>();
+    MakeRect("InInner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600}, {0.5f, 0.5f}, inner)->gameObject()->AddComponent<Image>();
+    RectTransform* escape = MakeRect("Escape", {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {100, 100}, {0.5f, 0.5f}, inner);
+    escape->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
+    MakeRect("InEscape", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {300, 300}, {0.5f, 0.5f}, escape)
+        ->gameObject()->AddComponent<Image>();
+    turned->gameObject()->AddComponent<RectMask2D>();
+    auto* nestMask = nest->gameObject()->AddComponent<RectMask2D>();
+    nestMask->SetEnabled(false);
     Add("Cover");  // over everything, so every point has one hit at least
 
     // `move`, when given, runs before each point: the first raycast then keeps the boxes
@@ -205,10 +280,16 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
         }
     };
     compare("as built");
-    // Neither switching on nor adding a graphic moves anything; the boxes must hold them.
+    // Neither switching on nor adding a graphic moves anything, nor does a mask switched on
+    // or off; the boxes must hold them.
     sleeper->gameObject()->SetActive(true);
     late->gameObject()->AddComponent<Image>();
     compare("switched on, graphic added");
+    nestMask->SetEnabled(true);
+    viewportMask->SetEnabled(false);
+    compare("masks switched");
+    nestMask->SetEnabled(false);
+    viewportMask->SetEnabled(true);
     compare("moving", [&](int step) {
         // Each far from where the boxes had it: a parent's, the object's own, a child's.
         deeper->SetAnchoredPosition(step % 2 ? Vector2{-900, -1100} : Vector2{150, 300});
@@ -216,6 +297,8 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
         outside->SetSizeDelta(step % 5 ? Vector2{120, 80} : Vector2{900, 1500});
         nest->SetAnchoredPosition(step % 7 ? Vector2{1000, 100} : Vector2{100, 1000});
         turned->SetLocalEulerAngles({0, 0, static_cast<float>(step % 360)});
+        viewport->SetAnchoredPosition(step % 4 ? Vector2{540, 700} : Vector2{200, 1500});
+        content->SetAnchoredPosition(step % 3 ? Vector2{0, 0} : Vector2{-200, 300});
     });
     outside->SetParent(turned, false);
     compare("reparented");

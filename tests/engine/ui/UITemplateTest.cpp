@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITest.h"
 
@@ -32,7 +33,8 @@ constexpr const char* HUD = R"({
           "anchoredPosition": [0, -20], "sizeDelta": [-40, 120]}},
        "components": [
          {"type": "engine.Image", "fields": {"color": [1, 0, 0, 0.5], "fillAmount": 2, "type": 3, "raycastTarget": true}},
-         {"type": "engine.HorizontalLayoutGroup", "fields": {"padding": {"left": 8}, "spacing": 4}}
+         {"type": "engine.HorizontalLayoutGroup", "fields": {"padding": {"left": 8}, "spacing": 4}},
+         {"type": "engine.RectMask2D"}
        ],
        "children": [
          {"name": "Title",
@@ -67,6 +69,7 @@ TEST_F(UITemplateTest, TemplatesAuthorCanvasesImagesAndTexts) {
     EXPECT_FLOAT_EQ(image->fillAmount(), 1);
     EXPECT_EQ(image->color(), (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(bar->GetComponent<HorizontalLayoutGroup>()->padding().left, 8);
+    EXPECT_NE(bar->GetComponent<RectMask2D>(), nullptr);
 
     auto* text = hud->transform()->Find("Bar/Title")->gameObject()->GetComponent<Text>();
     ASSERT_NE(text, nullptr);
