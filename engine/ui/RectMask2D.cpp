@@ -1,5 +1,7 @@
 #include "engine/ui/RectMask2D.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
