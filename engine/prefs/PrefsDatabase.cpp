@@ -239,6 +239,9 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
     // else SQLite refuses now it would refuse at every start, and the store would never keep
     // a value again.
     auto classify = [](int rc) {
+        // Read-only for a reason outside the file (its folder, the log's index, recovery
+        // another process owes): the file itself may be sound.
+        if ((rc & 0xff) == SQLITE_READONLY && rc != SQLITE_READONLY) return OpenResult::Failed;
         switch (rc & 0xff) {
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
