@@ -119,6 +119,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
         PrefMap loaded;
         std::string reason;
         auto result = PrefsDatabase::OpenResult::Failed;
+        bool movedAside = false;
         if (ec) {
             reason = "cannot create the folder: " + ec.message();
         } else {
@@ -131,6 +132,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
                                    reason + "); moved it aside to " + Quoted(*aside) +
                                    " and started a fresh store");
                 loaded.clear();
+                movedAside = true;
                 result = s.db.Open(file, loaded, warnings, reason);
             } else {
                 reason += "; could not move it aside: " + ec.message();
@@ -151,6 +153,8 @@ bool PlayerPrefs::Open(const fs::path& folder) {
             }
             s.values = std::move(loaded);
             opened = true;
+            // What memory holds goes into the fresh store at once, not at some later save.
+            if (movedAside) SaveLocked(s, warnings);
         } else {
             warnings.push_back("PlayerPrefs: could not open " + Quoted(file) + " (" + reason +
                                "); values are kept in memory only");

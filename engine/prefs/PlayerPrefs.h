@@ -28,8 +28,10 @@ public:
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
 
     // Opens the store in `folder` (created when missing) and loads every value. A file that
-    // is not a readable store is renamed to "prefs.sqlite3.corrupt-<stamp>" with a warning
-    // and a fresh store starts. Changes made while closed are kept on top of what is loaded.
+    // is not a readable and writable store of the expected table is renamed to
+    // "prefs.sqlite3.corrupt-<stamp>" (its -wal, -shm and -journal alongside) with a warning,
+    // and a fresh store starts, into which the changes held in memory are saved at once.
+    // Otherwise changes made while closed are kept on top of what is loaded.
     // Returns false, with a warning, when no database could be opened; values then live in
     // memory only and every Save fails.
     static bool Open(const std::filesystem::path& folder);

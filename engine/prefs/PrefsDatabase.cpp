@@ -28,6 +28,10 @@ constexpr std::int64_t TAG_STRING = 4;
 // SQLite turns a bound NaN into NULL, so a NaN float is kept as this text instead.
 constexpr std::string_view NAN_TEXT = "NaN";
 
+// The table, as the store makes it and as SQLite then keeps its text in the schema.
+constexpr const char* TABLE_SQL =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
 constexpr std::array<const char*, 3> COMPANIONS = {"-wal", "-shm", "-journal"};
 
 const char* StorageName(int type) {
@@ -231,12 +235,24 @@ int PrefsDatabase::OnLogCommit(void* self, sqlite3*, const char*, int pages) {
 PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
                                                       std::vector<std::string>& warnings,
                                                       std::string& reason) {
+    // Only a passing condition (a lock, I/O, memory, space) leaves the file be: anything
+    // else SQLite refuses now it would refuse at every start, and the store would never keep
+    // a value again.
     auto classify = [](int rc) {
+        // Read-only for a reason outside the file (its folder, the log's index, recovery
+        // another process owes): the file itself may be sound.
+        if ((rc & 0xff) == SQLITE_READONLY && rc != SQLITE_READONLY) return OpenResult::Failed;
         switch (rc & 0xff) {
-            case SQLITE_NOTADB:
-            case SQLITE_CORRUPT:
-            case SQLITE_FORMAT: return OpenResult::Unreadable;
-            default: return OpenResult::Failed;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_NOMEM:
+            case SQLITE_IOERR:
+            case SQLITE_FULL:
+            case SQLITE_CANTOPEN:
+            case SQLITE_PROTOCOL:
+            case SQLITE_INTERRUPT:
+            case SQLITE_NOLFS: return OpenResult::Failed;
+            default: return OpenResult::Unreadable;
         }
     };
 
@@ -257,18 +273,43 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
         sqlite3_finalize(stmt);
         return classify(rc);
     }
+    // A header from a newer writer (or a file we may not write) opens read-only: every save
+    // would fail.
+    if (sqlite3_db_readonly(db_, "main") != 0) {
+        reason = "the file opens read-only";
+        return OpenResult::Unreadable;
+    }
 
-    // Our table, or an empty database; anything else is someone else's file.
+    // Our table as the store makes it, or an empty database. Other tables are left alone,
+    // but nothing may act on a write: no trigger anywhere, no view, no index of prefs but
+    // its key's own.
     bool hasTable = false;
     bool hasOther = false;
-    rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &stmt,
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt,
                             nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::string name = ColumnBytes(stmt, 0);
-        (name == "prefs" ? hasTable : hasOther) = true;
         rc = SQLITE_OK;
+        const std::string type = ColumnBytes(stmt, 0);
+        const std::string name = ColumnBytes(stmt, 1);
+        const std::string table = ColumnBytes(stmt, 2);
+        const bool hasSql = sqlite3_column_type(stmt, 3) != SQLITE_NULL;
+        if (type == "table" && name == "prefs") {
+            hasTable = true;
+            if (ColumnBytes(stmt, 3) != std::string_view(TABLE_SQL)) {
+                reason = "unexpected schema: prefs table is not the store's";
+                break;
+            }
+        } else if (type == "table") {
+            hasOther = true;
+        } else if (type == "index" && (table != "prefs" || !hasSql)) {
+            // Another table's index, or the key's own (made by the table's text).
+        } else {
+            reason = "unexpected schema: " + type + " \"" + name + "\"";
+            break;
+        }
     }
     sqlite3_finalize(stmt);
+    if (rc == SQLITE_ROW) return OpenResult::Unreadable;
     if (rc != SQLITE_DONE) {
         reason = ErrorText(rc);
         return classify(rc);
@@ -276,24 +317,6 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
     if (!hasTable && hasOther) {
         reason = "unexpected schema: no prefs table";
         return OpenResult::Unreadable;
-    }
-    if (hasTable) {
-        std::vector<std::pair<std::string, int>> columns;  // name, primary key position
-        rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            columns.emplace_back(ColumnBytes(stmt, 1), sqlite3_column_int(stmt, 5));
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) {
-            reason = ErrorText(rc);
-            return classify(rc);
-        }
-        const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"type", 0}, {"value", 0}};
-        if (columns != ours) {
-            reason = "unexpected schema: prefs table has other columns";
-            return OpenResult::Unreadable;
-        }
     }
 
     std::string error;
@@ -309,9 +332,7 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
         warnings.push_back("PlayerPrefs: \"" + file_.string() +
                            "\" cannot use a write-ahead log here (journal mode " + journal + ")");
     }
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs ("
-              "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-              error)) {
+    if (!hasTable && !Exec(TABLE_SQL, error)) {
         reason = error;
         return OpenResult::Failed;
     }
@@ -353,6 +374,25 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
         reason = error;
         return OpenResult::Failed;
     }
+    // A trial write, rolled back: a file that takes no save goes aside now rather than
+    // fail every save of the session.
+    rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc == SQLITE_DONE) {
+        static constexpr std::string_view PROBE = "PlayerPrefs.probe";
+        rc = sqlite3_bind_text64(upsert_, 1, PROBE.data(), PROBE.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 2, TAG_STRING);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 3, "probe", 5, SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+        if (rc != SQLITE_DONE) reason = "a trial write failed: " + ErrorText(rc);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        std::string ignored;
+        Step(rollback_, ignored);
+    } else {
+        reason = "a trial write failed: " + ErrorText(rc);
+    }
+    if (rc != SQLITE_DONE) return classify(rc);
     return OpenResult::Opened;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "tests/engine/prefs/PrefsFixture.h"
@@ -89,6 +90,121 @@ TEST_F(PlayerPrefsRecoveryTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts
         Reopen();
         EXPECT_EQ(Prefs::GetInt("fresh"), 1);
         EXPECT_TRUE(TakeWarnings().empty());
+        Prefs::Close();
+    }
+}
+
+// A good store, damaged in ways SQLite does not call corruption: each used to leave every
+// start on memory only, every save failing, or a save reported done without its rows.
+TEST_F(PlayerPrefsRecoveryTest, ADamagedStoreGoesAsideAndTheFreshOneKeepsItsSaves) {
+    auto patchByte = [](std::size_t offset, char value) {
+        return [=](PlayerPrefsRecoveryTest& t) {
+            t.MakeStore(20);
+            std::string bytes = t.ReadBytes(t.file);
+            bytes[offset] = value;
+            t.WriteBytes(t.file, bytes);
+        };
+    };
+    auto withSql = [](std::string sql) {
+        return [=](PlayerPrefsRecoveryTest& t) {
+            t.MakeStore(20);
+            t.RunSql(sql);
+        };
+    };
+    // SQL that needs a collation the store does not know.
+    auto withCollation = [](std::string sql) {
+        return [=](PlayerPrefsRecoveryTest& t) {
+            t.MakeStore(20);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(t.file.c_str(), &db), SQLITE_OK);
+            sqlite3_create_collation(db, "reverse", SQLITE_UTF8, nullptr,
+                                     [](void*, int na, const void* a, int nb, const void* b) {
+                                         return -std::memcmp(a, b, std::min(na, nb));
+                                     });
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        };
+    };
+    const std::vector<CorruptCase> cases = {
+        {"unsupported schema format (byte 47)", patchByte(47, 9)},
+        {"newer write version (byte 18)", patchByte(18, 3)},
+        {"newer read version (byte 19)", patchByte(19, 3)},
+        {"newer write version beside a live log",
+         [](auto& t) {
+             t.MakeStore(20);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(t.file.c_str(), &db), SQLITE_OK);
+             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('logged', 2, 1)", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+             ASSERT_TRUE(fs::exists(fs::path(t.file) += "-wal"));
+             std::string bytes = t.ReadBytes(t.file);
+             bytes[18] = 3;
+             t.WriteBytes(t.file, bytes);
+         }},
+        {"prefs is a view",
+         [](auto& t) {
+             t.RunSql("CREATE VIEW prefs AS SELECT 'key.0' AS key, 4 AS type, 'v' AS value");
+         }},
+        {"a trigger that empties prefs",
+         withSql("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END")},
+        {"a trigger on another table",
+         withSql("CREATE TABLE other (x); CREATE TRIGGER t AFTER INSERT ON other BEGIN SELECT 1; END")},
+        {"a view beside prefs", withSql("CREATE VIEW names AS SELECT key FROM prefs")},
+        {"a unique index on the values", withSql("CREATE UNIQUE INDEX once ON prefs (type) WHERE type = 2")},
+        {"prefs with a check",
+         withSql("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                 "type INTEGER NOT NULL, value CHECK (type <> 2)) WITHOUT ROWID")},
+        {"a key of an unknown collation",
+         withCollation("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY COLLATE reverse "
+                       "NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                       "INSERT INTO prefs VALUES ('a', 2, 1), ('b', 2, 2)")},
+        {"an index of an unknown collation",
+         withCollation("CREATE INDEX byValue ON prefs (value COLLATE reverse)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Close();
+        fs::remove_all(folder);
+        c.make(*this);
+        ASSERT_TRUE(fs::exists(file));
+        const std::string original = ReadBytes(file);
+        std::vector<std::string> companions;
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            if (fs::exists(fs::path(file) += suffix)) companions.push_back(suffix);
+        }
+        // Set while closed: memory only, until a store takes it.
+        Prefs::SetInt("pending", 7);
+        TakeWarnings();
+
+        ASSERT_TRUE(Prefs::Open(folder));
+        auto warnings = TakeWarnings();
+        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[1]);
+        EXPECT_NE(warnings[0].find("moved it aside"), std::string::npos) << warnings[0];
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), original) << "the damaged file is kept as it was";
+        for (const std::string& suffix : companions) {
+            EXPECT_TRUE(fs::exists(fs::path(aside[0]) += suffix)) << suffix << " went aside with it";
+        }
+        EXPECT_FALSE(Prefs::HasKey("key.0"));
+        EXPECT_EQ(StoredText("pending"), "7") << "memory went into the fresh store at once";
+
+        Prefs::SetInt("fresh", 1);
+        Prefs::SetString("key.0", "new");
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Close();
+        EXPECT_EQ(StoredText("fresh"), "1") << "a save reported done is on disk";
+        ASSERT_TRUE(Prefs::Open(folder));
+        EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+        EXPECT_EQ(Prefs::GetInt("pending"), 7);
+        EXPECT_EQ(Prefs::GetString("key.0"), "new");
+        EXPECT_TRUE(TakeWarnings().empty());
+        EXPECT_EQ(AsideFiles().size(), 1u);
+        Prefs::DeleteAll();
         Prefs::Close();
     }
 }
