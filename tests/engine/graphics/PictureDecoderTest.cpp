@@ -58,7 +58,9 @@ Bytes WritePng(const PngSpec& spec) {
     return out;
 }
 
-Bytes WriteJpeg(int width, int height, int components, const Bytes& samples) {
+// `scans`: a progressive scan script for a grey picture, empty for a baseline file.
+Bytes WriteJpeg(int width, int height, int components, const Bytes& samples,
+                const std::vector<jpeg_scan_info>& scans = {}) {
     jpeg_compress_struct c{};
     jpeg_error_mgr errors{};
     c.err = jpeg_std_error(&errors);
@@ -73,6 +75,10 @@ Bytes WriteJpeg(int width, int height, int components, const Bytes& samples) {
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
     for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    if (!scans.empty()) {
+        c.scan_info = scans.data();
+        c.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(samples.data()) + static_cast<size_t>(c.next_scanline) * width * components;
@@ -279,6 +285,24 @@ TEST_F(PictureDecoderTest, TheLargestAllowedSideLoads) {
     ASSERT_TRUE(texture.LoadImage(WritePng(spec)));
     EXPECT_EQ(texture.width(), PictureDecoder::MAX_SIDE);
     EXPECT_EQ(texture.GetPixels32().back(), (Color32{7, 7, 7, 255}));
+}
+
+// Each scan of a progressive file walks the whole picture: a file of many tiny scans is
+// refused before they add up to minutes.
+TEST_F(PictureDecoderTest, ProgressiveFilesWithTooManyScansAreRefused) {
+    // Grey: the DC, then every AC coefficient alone in two steps of precision.
+    std::vector<jpeg_scan_info> scans = {{1, {0}, 0, 0, 0, 1}, {1, {0}, 0, 0, 1, 0}};
+    for (int refine = 0; refine < 2; ++refine) {
+        for (int k = 1; k < 64; ++k) scans.push_back({1, {0}, k, k, refine, 1 - refine});
+    }
+    const Bytes samples = Blocks({{90}}, 1);
+    Texture2D texture;
+    EXPECT_FALSE(texture.LoadImage(WriteJpeg(8, 8, 1, samples, scans)));
+    EXPECT_TRUE(log.Contains("more than 100 scans"));
+    scans.resize(2);  // a file of two scans is fine
+    scans.push_back({1, {0}, 1, 63, 0, 0});
+    ASSERT_TRUE(texture.LoadImage(WriteJpeg(8, 8, 1, samples, scans)));
+    EXPECT_EQ(texture.GetPixels32()[0], (Color32{90, 90, 90, 255}));
 }
 
 }  // namespace
