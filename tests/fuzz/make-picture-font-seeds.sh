@@ -94,7 +94,18 @@ static Bytes Jpeg(int w, int h, int components, J_COLOR_SPACE space, int samplin
         c.comp_info[0].h_samp_factor = sampling;
         c.comp_info[0].v_samp_factor = sampling;
     }
-    if (progressive) jpeg_simple_progression(&c);
+    static std::vector<jpeg_scan_info> scans;
+    if (progressive && components == 1) {
+        // Every AC coefficient alone in two steps of precision: 128 scans, beyond the limit.
+        scans = {{1, {0}, 0, 0, 0, 1}, {1, {0}, 0, 0, 1, 0}};
+        for (int refine = 0; refine < 2; ++refine) {
+            for (int k = 1; k < 64; ++k) scans.push_back({1, {0}, k, k, refine, 1 - refine});
+        }
+        c.scan_info = scans.data();
+        c.num_scans = static_cast<int>(scans.size());
+    } else if (progressive) {
+        jpeg_simple_progression(&c);
+    }
     c.arith_code = arith ? TRUE : FALSE;
     c.restart_in_rows = restart;
     jpeg_start_compress(&c, TRUE);
@@ -168,6 +179,7 @@ int main() {
     Save(pic + "rgb420-restart.jpg", Jpeg(24, 16, 3, JCS_RGB, 2, false, false, 1));
     Save(pic + "grey.jpg", Jpeg(9, 7, 1, JCS_GRAYSCALE, 1, false, false, 0));
     Save(pic + "progressive.jpg", Jpeg(16, 16, 3, JCS_RGB, 2, true, false, 0));
+    Save(pic + "many-scans.jpg", Jpeg(8, 8, 1, JCS_GRAYSCALE, 1, true, false, 0));
     Save(pic + "arithmetic.jpg", Jpeg(16, 8, 3, JCS_RGB, 1, false, true, 0));
     Save(pic + "cmyk.jpg", Jpeg(8, 8, 4, JCS_CMYK, 1, false, false, 0));
     Bytes jpeg = Jpeg(8, 8, 3, JCS_RGB, 1, false, false, 0);
