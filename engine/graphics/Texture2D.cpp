@@ -7,11 +7,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/graphics/PictureDecoder.h"
 #include "engine/render/ScreenBuffer.h"
 
-#define STBI_NO_STDIO
-#include "engine/core/TypeBuilder.h"
-#include "stb_image.h"
 #define STBI_WRITE_NO_STDIO
 #include "stb_image_write.h"
 
@@ -151,39 +150,29 @@ void Texture2D::CopyFrom(const Texture2D& from, Rect rect, int destX, int destY,
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     const std::string name = GetName().empty() ? std::string("texture") : "'" + GetName() + "'";
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    if (bytes.empty()) {
         Log::Warning("Texture2D.LoadImage: " + name + " has no image data");
         return false;
     }
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &comp)) {
-        Log::Warning("Texture2D.LoadImage: " + name + " is not a PNG or JPEG image (" + stbi_failure_reason() + ")");
+    DecodedPicture picture;
+    std::string error;
+    if (!PictureDecoder::Decode(bytes, picture, error)) {
+        Log::Warning("Texture2D.LoadImage: " + name + " " + error);
         return false;
     }
-    if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
-        Log::Warning("Texture2D.LoadImage: " + name + " is " + std::to_string(w) + "x" + std::to_string(h) +
-                     ", larger than " + std::to_string(MAX_SIZE));
-        return false;
-    }
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &comp, 4);
-    if (!data) {
-        Log::Warning("Texture2D.LoadImage: " + name + " could not be decoded (" + stbi_failure_reason() + ")");
-        return false;
-    }
+    const int w = picture.width, h = picture.height;
     width_ = w;
     height_ = h;
-    format_ = (comp == 2 || comp == 4) ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    format_ = picture.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     // Files store the top row first; textures keep the bottom row first.
     for (int y = 0; y < h; ++y) {
-        const stbi_uc* row = data + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        const std::uint8_t* row = picture.rgba.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
-            const stbi_uc* p = row + static_cast<size_t>(x) * 4;
+            const std::uint8_t* p = row + static_cast<size_t>(x) * 4;
             pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
         }
     }
-    stbi_image_free(data);
     Apply();
     return true;
 }

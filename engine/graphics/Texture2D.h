@@ -65,8 +65,9 @@ public:
     void Apply() { ++updateCount_; }
     std::uint64_t updateCount() const { return updateCount_; }
 
-    // Replaces size and pixels with the decoded image. False (one warning, texture
-    // unchanged) for data that is not an image.
+    // Replaces size and pixels with the decoded PNG or JPEG picture. False (one warning,
+    // texture unchanged) for data that is not a whole picture, or one larger than
+    // PictureDecoder::MAX_SIDE on a side.
     bool LoadImage(std::span<const std::uint8_t> bytes);
     bool LoadImage(std::string_view bytes);
     // Empty (with an error) for a texture that is not readable.
