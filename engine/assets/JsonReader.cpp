@@ -69,9 +69,12 @@ double JsonReader::Number() const {
 
 float JsonReader::Float() const {
     const double d = Number();
-    // Beyond the float range it would read as infinity.
-    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail("expected a number");
-    return static_cast<float>(d);
+    // Beyond the float range it would read as infinity; up to half a step above the
+    // largest float it rounds to that float (written 3.4028235e+38).
+    constexpr double roundsToMax = 0x1.ffffffp+127;
+    if (!(std::fabs(d) < roundsToMax)) Fail("expected a number");
+    constexpr float max = std::numeric_limits<float>::max();
+    return d > max ? max : d < -max ? -max : static_cast<float>(d);
 }
 
 std::int64_t JsonReader::Integer(std::int64_t minimum, std::int64_t maximum) const {

@@ -7,6 +7,7 @@
 //     "length": 12.5,       seconds, not negative
 //     "frequency": 44100,   samples per second, default 44100
 //     "channels": 2 }       default 2
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
     void SetLength(float seconds) { length_ = seconds < 0 ? 0 : seconds; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    int samples() const { return static_cast<int>(static_cast<double>(length_) * frequency_); }
+    // Saturates: a clip file may give a length whose count is beyond an int.
+    int samples() const {
+        const double n = static_cast<double>(length_) * frequency_;
+        return n < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(n)
+                                                                          : std::numeric_limits<int>::max();
+    }
 
     // Reads a clip file; nullptr with `problem` set (the JSON path and what is wrong)
     // when it is malformed.

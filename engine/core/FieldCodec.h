@@ -4,6 +4,7 @@
 // in a header that classes include declares Write and Read there and defines them in its
 // source file, so that header needs no more of the JSON library than TypeRegistry.h.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,12 +73,34 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     }
 };
 
+namespace detail {
+// A number beyond the float range (1e39, or 1e400, which parses as infinity) would read as
+// infinity and be written back as null, which no longer loads: refused.
+inline bool ReadFloat(const Json& in, float& out, FieldReader& r, const char* where = "") {
+    if (!in.is_number()) {
+        r.Fail(std::string("expected a number") + where);
+        return false;
+    }
+    const double d = in.get<double>();
+    // Up to half a step above the largest float it still rounds to that float, which is
+    // also how that float is written (3.4028235e+38).
+    constexpr double roundsToMax = 0x1.ffffffp+127;
+    if (!(std::fabs(d) < roundsToMax)) {
+        r.Fail(std::string("expected a finite number within the float range") + where);
+        return false;
+    }
+    constexpr float max = std::numeric_limits<float>::max();
+    out = d > max ? max : d < -max ? -max : static_cast<float>(d);
+    return true;
+}
+}  // namespace detail
+
 template <>
 struct FieldCodec<float> {
     static void Write(const float& v, Json& out, FieldWriter&) { out = FloatToJson(v); }
     static void Read(float& v, const Json& in, FieldReader& r) {
-        if (in.is_number()) v = in.get<float>();
-        else r.Fail("expected a number");
+        float f = 0;
+        if (detail::ReadFloat(in, f, r)) v = f;
     }
 };
 
@@ -85,8 +108,9 @@ template <>
 struct FieldCodec<double> {
     static void Write(const double& v, Json& out, FieldWriter&) { out = v; }
     static void Read(double& v, const Json& in, FieldReader& r) {
-        if (in.is_number()) v = in.get<double>();
-        else r.Fail("expected a number");
+        if (!in.is_number()) r.Fail("expected a number");
+        else if (!std::isfinite(in.get<double>())) r.Fail("expected a finite number");
+        else v = in.get<double>();
     }
 };
 
@@ -108,11 +132,8 @@ bool ReadFloats(const Json& in, float (&out)[N], FieldReader& r) {
         return false;
     }
     for (size_t i = 0; i < N; ++i) {
-        if (!in[i].is_number()) {
-            r.Fail("expected a number at index " + std::to_string(i));
-            return false;
-        }
-        out[i] = in[i].get<float>();
+        const std::string where = " at index " + std::to_string(i);
+        if (!ReadFloat(in[i], out[i], r, where.c_str())) return false;
     }
     return true;
 }

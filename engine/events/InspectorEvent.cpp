@@ -35,9 +35,7 @@ bool ReadArgument(ArgKind kind, const Json* in, Argument& out, FieldReader& r) {
             out.intValue = v.get<int>();
             return true;
         case ArgKind::Float:
-            if (!v.is_number()) return Refuse(r, "expected a number");
-            out.floatValue = v.get<float>();
-            return true;
+            return detail::ReadFloat(v, out.floatValue, r);
         case ArgKind::Bool:
             if (!v.is_boolean()) return Refuse(r, "expected a bool");
             out.boolValue = v.get<bool>();

@@ -96,7 +96,7 @@ void TemplateReader::ReadDocument(Transform* parent) {
     if (it == document_.end()) return Fail("missing the \"root\" object");
     {
         Scope s(*this, "root");
-        ReadObject(*it, parent, true);
+        ReadObject(*it, parent, 1);
     }
     // Every id is known now; fields may refer to any of them.
     for (auto& p : pending_) {
@@ -174,8 +174,10 @@ void TemplateReader::ReadFields(Pending& p) {
     for (size_t i = 0; i < p.path.size(); ++i) PopPath();
 }
 
-void TemplateReader::ReadObject(const Json& j, Transform* parent, bool isRoot) {
+void TemplateReader::ReadObject(const Json& j, Transform* parent, int depth) {
     if (!j.is_object()) return Fail("expected an object");
+    if (depth > MAX_DEPTH) return Fail("objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    const bool isRoot = depth == 1;
     WarnUnknownKeys(j, {"id", "name", "active", "tag", "layer", "transform", "components", "children"});
     std::string name = "GameObject";
     std::string tag = "Untagged";
@@ -247,7 +249,7 @@ void TemplateReader::ReadObject(const Json& j, Transform* parent, bool isRoot) {
         if (!it->is_array()) return Fail("expected an array");
         for (size_t i = 0; i < it->size(); ++i) {
             Scope e(*this, Index(i));
-            ReadObject((*it)[i], go ? go->transform() : nullptr, false);
+            ReadObject((*it)[i], go ? go->transform() : nullptr, depth + 1);
             if (failed_) return;
         }
     }

@@ -18,6 +18,10 @@ class Transform;
 
 class TemplateReader : public FieldReader {
 public:
+    // Objects nested deeper than this (the root counts as one) refuse the template: the
+    // walks over the tree recurse, and a hostile file must not run them off the stack.
+    static constexpr int MAX_DEPTH = 256;
+
     // `prefix` starts every message, e.g. "Template 'Assets/x.prefab'".
     TemplateReader(const Json& document, std::string prefix);
 
@@ -52,7 +56,7 @@ private:
 
     bool Run(Transform* parent);
     void ReadDocument(Transform* parent);
-    void ReadObject(const Json& j, Transform* parent, bool isRoot);
+    void ReadObject(const Json& j, Transform* parent, int depth);
     void ReadComponent(const Json& j, GameObject* go);
     void AddId(const Json& owner, const TypeInfo& type, Object* object);
     void AddFields(const Json& owner, Object* target, const TypeInfo& type);

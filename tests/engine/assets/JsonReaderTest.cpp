@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ std::string Refusal(const std::function<void()>& read) {
 
 TEST(JsonReader, EveryRefusalNamesThePathAndTheProblem) {
     const Json doc = JsonReader::Parse(
-        R"({"name": 3, "list": [{"n": 1}, {"n": "x"}], "big": 1e300, "i": 2.5, "u": 18446744073709551615,
+        R"({"name": 3, "list": [{"n": 1}, {"n": "x"}], "big": 1e300, "above": 1e39, "below": -1e39, "i": 2.5, "u": 18446744073709551615,
             "flag": 1, "empty": [], "obj": {}})");
     const JsonReader root(doc);
     struct Case {
@@ -37,6 +38,8 @@ TEST(JsonReader, EveryRefusalNamesThePathAndTheProblem) {
         {"missing member", [&] { root.Member("length"); }, "$: missing \"length\""},
         {"element path", [&] { root.Member("list").At(1).Member("n").Number(); }, "$.list[1].n: expected a number"},
         {"beyond a float", [&] { root.Float("big", 0); }, "$.big: expected a number"},
+        {"just beyond a float", [&] { root.Float("above", 0); }, "$.above: expected a number"},
+        {"just below a float", [&] { root.Float("below", 0); }, "$.below: expected a number"},
         {"not an integer", [&] { root.Integer("i", 0, 0, 10); }, "$.i: expected an integer"},
         {"above int64", [&] { root.Integer("u", 0, 0, 10); }, "$.u: expected 0 to 10"},
         {"above int32", [&] { root.Member("u").Int32(); }, "$.u: expected a 32-bit integer"},
@@ -62,9 +65,27 @@ TEST(JsonReader, AbsentOptionalMembersReadTheirFallback) {
     EXPECT_FALSE(root.Find("n")->Has("x")) << "a member of a number is simply absent";
 }
 
+TEST(JsonReader, TheLargestFloatAsWrittenReads) {
+    const Json doc = JsonReader::Parse(R"({"max": 3.4028235e38, "min": -3.4028235e38})");
+    EXPECT_EQ(JsonReader(doc).Float("max", 0), std::numeric_limits<float>::max());
+    EXPECT_EQ(JsonReader(doc).Float("min", 0), -std::numeric_limits<float>::max());
+}
+
 TEST(JsonReader, TextThatIsNotJsonIsRefusedWithoutAPath) {
     const std::string refusal = Refusal([] { JsonReader::Parse(R"({"a": )"); });
     EXPECT_EQ(refusal.rfind("not valid JSON (", 0), 0u) << refusal;
+}
+
+// The parser and the reader walk without recursion: a deep document is refused by shape.
+TEST(JsonReader, DeeplyNestedDocumentsParseAndAreRefusedByShape) {
+    std::string objects;
+    for (int i = 0; i < 30000; ++i) objects += R"({"a": )";
+    objects += "1" + std::string(30000, '}');
+    std::string arrays = std::string(30000, '[') + std::string(30000, ']');
+    for (const std::string* text : {&objects, &arrays}) {
+        const Json doc = JsonReader::Parse(*text);
+        EXPECT_NE(Refusal([&] { JsonReader(doc).Member("length").Float(); }), "");
+    }
 }
 
 }  // namespace json_reader_test

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,14 @@ TEST_F(AudioSourceTest, ClipFilesLoadThroughTheDatabaseAndBadOnesAreRefusedWithT
         EXPECT_FALSE(r) << c.path;
         EXPECT_NE(r.message.find(c.problem), std::string::npos) << c.path << ": " << r.message;
     }
+}
+
+// Found by the fuzzer: the count was cast from a double beyond an int.
+TEST_F(AudioSourceTest, AHugeLengthSaturatesTheSampleCount) {
+    const auto clip = AudioClip::Parse(R"({"length": 1e38})", "Assets/Sounds/huge.clip");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), std::numeric_limits<int>::max());
+    EXPECT_EQ(AudioClip("one", 1.0f).samples(), 44100);
 }
 
 TEST_F(AudioSourceTest, PlaybackFollowsRealTimeEvenWhenGameTimeStands) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/events/InspectorEvent.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateReader.h"
 #include "engine/scene/World.h"
@@ -296,6 +298,27 @@ TEST_F(TemplateTest, MalformedTemplatesAreRefusedWithOneErrorAndNothingBuilt) {
              "components": [{"id": 2, "type": "Test.TemplatePlain"}]}})",
          "$.root.components[0].id: duplicate id 2"},
         {"children not an array", R"({"root": {"children": {}}})", "$.root.children: expected an array"},
+        // Beyond the float range a number would read as infinity and save as null.
+        {"float beyond the range", R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": 1e39}}]}})",
+         "$.root.components[0].fields.delay: expected a finite number within the float range"},
+        {"negative float beyond the range", R"({"root": {"components": [
+             {"type": "Test.TemplateProbe", "fields": {"offset": [0, -1e39, 0]}}]}})",
+         "$.root.components[0].fields.offset: expected a finite number within the float range at index 1"},
+        {"float beyond the range in a record", R"({"root": {"components": [
+             {"type": "Test.TemplateProbe", "fields": {"stats": {"speed": 3.5e38}}}]}})",
+         "$.root.components[0].fields.stats.speed: expected a finite number within the float range"},
+        {"float beyond the range in a colour", R"({"root": {"components": [
+             {"type": "Test.TemplateProbe", "fields": {"tint": [1, 1, -1e300]}}]}})",
+         "$.root.components[0].fields.tint: expected a finite number within the float range at index 2"},
+        // The parser itself refuses a number that would be infinite.
+        {"infinity", R"({"root": {"components": [
+             {"type": "Test.TemplateProbe", "fields": {"tint": [1, 1, -1e400]}}]}})",
+         "$: bad JSON [json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        {"transform field beyond the range", R"({"root": {"transform": {"fields": {"localScale": [1e39, 1, 1]}}}})",
+         "$.root.transform.fields.localScale: expected a finite number within the float range at index 0"},
+        {"event argument beyond the range", R"({"root": {"components": [{"id": 2, "type": "Test.TemplateProbe",
+             "fields": {"onDone": [{"target": {"ref": 2}, "method": "Ping", "mode": "float", "arg": 1e39}]}}]}})",
+         "$.root.components[0].fields.onDone[0].arg: expected a finite number within the float range"},
     };
     const std::string prefix = "Template 'Assets/x.prefab': ";
     for (const auto& c : cases) {
@@ -374,6 +397,83 @@ TEST_F(TemplateTest, LoadsAFile) {
     EXPECT_FALSE(Template::LoadFile(path));
     EXPECT_EQ(log.Messages(LogType::Error),
               (std::vector<std::string>{"Template '" + path.generic_string() + "': the file cannot be read"}));
+}
+
+TEST_F(TemplateTest, TheLargestFloatLoadsAndSavesBack) {
+    const auto t = Template::Parse(
+        R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": -3.4028234e38}}]}})", "x");
+    ASSERT_TRUE(t);
+    GameObject* root = t->Instantiate();
+    EXPECT_EQ(ProbeOf(root)->delay, -std::numeric_limits<float>::max());
+    const auto saved = Template::Parse(Template::SaveText(*root), "saved");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ProbeOf(saved->Instantiate())->delay, -std::numeric_limits<float>::max());
+}
+
+// A chain of `depth` objects, the root counting as one.
+std::string Nested(int depth) {
+    std::string json = R"({"root": )";
+    for (int i = 1; i < depth; ++i) json += R"({"name": "n", "children": [)";
+    json += R"({"name": "leaf"})";
+    for (int i = 1; i < depth; ++i) json += "]}";
+    return json + "}";
+}
+
+std::string NestedPath(int depth) {
+    std::string path = "$.root";
+    for (int i = 1; i < depth; ++i) path += ".children[0]";
+    return path;
+}
+
+TEST_F(TemplateTest, ObjectsNestedDeeperThanTheLimitAreRefused) {
+    constexpr int limit = TemplateReader::MAX_DEPTH;
+    const auto deepest = Template::Parse(Nested(limit), "Assets/deep.prefab");
+    ASSERT_TRUE(deepest);
+    GameObject* root = deepest->Instantiate();
+    ASSERT_NE(root, nullptr);
+    // Every walk over the deepest tree that loads: a copy and a save that loads again.
+    ASSERT_NE(engine::Instantiate(root), nullptr);
+    EXPECT_TRUE(Template::Parse(Template::SaveText(*root), "saved"));
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+
+    for (const int depth : {limit + 1, 30000}) {
+        SCOPED_TRACE(depth);
+        log.Clear();
+        const size_t objects = World::ObjectCount();
+        EXPECT_FALSE(Template::Parse(Nested(depth), "Assets/deep.prefab"));
+        EXPECT_EQ(log.Messages(LogType::Error),
+                  (std::vector<std::string>{"Template 'Assets/deep.prefab': " + NestedPath(limit + 1) +
+                                            ": objects nested deeper than 256 levels"}));
+        // Built without the check, nothing of it is left.
+        const Json doc = Json::parse(Nested(depth));
+        TemplateReader reader(doc, "Template 'Assets/deep.prefab'");
+        EXPECT_EQ(reader.Build(nullptr), nullptr);
+        EXPECT_EQ(World::ObjectCount(), objects);
+    }
+}
+
+TEST_F(TemplateTest, DeeplyNestedValuesParseAndAreRefusedWithoutRecursion) {
+    std::string arrays(30000, '[');
+    arrays += std::string(30000, ']');
+    std::string objects;
+    for (int i = 0; i < 30000; ++i) objects += R"({"a": )";
+    objects += "1" + std::string(30000, '}');
+    for (const std::string* deep : {&arrays, &objects}) {
+        log.Clear();
+        EXPECT_FALSE(Template::Parse(*deep, "Assets/deep.prefab"));
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+        log.Clear();
+        EXPECT_FALSE(Template::Parse(R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": )" +
+                                         *deep + "}}]}}",
+                                     "Assets/deep.prefab"));
+        EXPECT_EQ(log.Messages(LogType::Error),
+                  (std::vector<std::string>{
+                      "Template 'Assets/deep.prefab': $.root.components[0].fields.delay: expected a number"}));
+        // Under an unknown key it is only warned about.
+        log.Clear();
+        EXPECT_TRUE(Template::Parse(R"({"root": {"extra": )" + *deep + "}}", "Assets/deep.prefab"));
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+    }
 }
 
 }  // namespace
