@@ -7,13 +7,13 @@
 #include <string>
 
 #include "device/DeviceHooks.h"
+#include "device/Phone.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "device/Phone.h"
 #include "framework/FrameworkHooks.h"
 
 namespace {
@@ -44,10 +44,14 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (arg == "--frames") frames = std::stoi(value());
-            else if (arg == "--dt") dt = std::stof(value());
-            else if (arg == "--data") data = value();
-            else if (arg == "--assets") assets = value();
+            if (arg == "--frames")
+                frames = std::stoi(value());
+            else if (arg == "--dt")
+                dt = std::stof(value());
+            else if (arg == "--data")
+                data = value();
+            else if (arg == "--assets")
+                assets = value();
             else if (arg == "--help" || arg == "-h") {
                 Usage();
                 return 0;

@@ -25,7 +25,8 @@ inline void ResetBenchWorld() {
 // mkdtemp so that no run shares or guesses it; empty when none could be made.
 inline std::filesystem::path MakeBenchFolder(const std::string& name) {
     std::error_code ec;
-    const std::string pattern = (std::filesystem::temp_directory_path(ec) / ("tallmoor-bench-" + name + "-XXXXXX")).string();
+    const std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / ("tallmoor-bench-" + name + "-XXXXXX")).string();
     if (ec) return {};
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');

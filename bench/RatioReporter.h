@@ -21,8 +21,8 @@ public:
             const std::string name = run.benchmark_name();
             if (run.run_type == Run::RT_Aggregate) {
                 // An aggregate's accumulated time is already per iteration.
-                if (run.aggregate_name == "median") medianAggregates_[run.run_name.function_name + run.run_name.args] =
-                                                       run.real_accumulated_time;
+                if (run.aggregate_name == "median")
+                    medianAggregates_[run.run_name.function_name + run.run_name.args] = run.real_accumulated_time;
             } else {
                 repetitions_[name].push_back(seconds);
             }

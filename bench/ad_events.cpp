@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchWorld.h"
 #include <unistd.h>
+#include "bench/BenchWorld.h"
 
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
@@ -73,10 +73,7 @@ public:
         engine::Engine::Step(kDt);
         device::Sdk::ClearTrackedEvents();
     }
-    ~World() {
-        device::Sdk::JoinThreads();
-    }
-
+    ~World() { device::Sdk::JoinThreads(); }
 };
 
 std::string Event(const char* identifier, const char* type, double ecpm) {
@@ -128,7 +125,8 @@ void RunTenSeconds(benchmark::State& state, const std::vector<std::string>& even
             const Clock::time_point end = Clock::now();
             times.frame.push_back(std::chrono::duration<double, std::micro>(end - start).count());
             times.sdk.push_back(std::chrono::duration<double, std::micro>(marks.updateStart - marks.sdkStart).count());
-            times.update.push_back(std::chrono::duration<double, std::micro>(marks.updateEnd - marks.updateStart).count());
+            times.update.push_back(
+                std::chrono::duration<double, std::micro>(marks.updateEnd - marks.updateStart).count());
         }
         state.PauseTiming();
         engine::Engine::Run(3, kDt);  // the last frame's events
@@ -154,10 +152,9 @@ BENCHMARK(BM_TenSeconds_1000PlainEventsPerSecond)->Iterations(3)->Unit(benchmark
 
 // A video's shown, revenue and closed events in turn.
 void BM_TenSeconds_1000VideoEventsPerSecond(benchmark::State& state) {
-    RunTenSeconds(state,
-                  {Event("OnAdShown", "VIDEO", 0), Event("OnAdRevenue", "VIDEO", 0.0001),
-                   Event("OnAdClosed", "VIDEO", 0)},
-                  {"ad_show", "ad_revenue", "ad_ok"});
+    RunTenSeconds(
+        state, {Event("OnAdShown", "VIDEO", 0), Event("OnAdRevenue", "VIDEO", 0.0001), Event("OnAdClosed", "VIDEO", 0)},
+        {"ad_show", "ad_revenue", "ad_ok"});
 }
 BENCHMARK(BM_TenSeconds_1000VideoEventsPerSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -51,11 +51,12 @@ Json Relays(int& nextId, int& delaysWired) {
     }
     counts[1] += 2;
     const std::string cond = "c" + std::to_string(nextId % kConditions);
-    return Json::array(
-        {Json{{"id", nextId++}, {"type", "Tallmoor.LevelLogicTrigger"},
-              {"fields", {{"invokeEvent", Json::array({Listener(1, "Finish", cond)})}}}},
-         Json{{"id", nextId++}, {"type", "Tallmoor.LevelLogicTriggerDelay"},
-              {"fields", {{"time", 1.5}, {"delayEvent", delay}}}}});
+    return Json::array({Json{{"id", nextId++},
+                             {"type", "Tallmoor.LevelLogicTrigger"},
+                             {"fields", {{"invokeEvent", Json::array({Listener(1, "Finish", cond)})}}}},
+                        Json{{"id", nextId++},
+                             {"type", "Tallmoor.LevelLogicTriggerDelay"},
+                             {"fields", {{"time", 1.5}, {"delayEvent", delay}}}}});
 }
 
 Json Object(const std::string& name, int& nextId, int& delaysWired) {
@@ -72,41 +73,44 @@ std::string LevelDocument() {
     Json conditions = Json::array();
     for (int i = 0; i < kConditions; ++i) {
         const std::string name = "c" + std::to_string(i);
-        conditions.push_back(Json{
-            {"name", name},
-            {"tick", {{"show", true}, {"position", Json::array({i, i})}}},
-            {"tips",
-             {{"type", 1},
-              {"position", Json::array({Json::array({i, 0})})},
-              {"enableEvent", true},
-              {"events", Json::array({Json::array({ListenerNone(1, "HideTips")}),
-                                      Json::array({ListenerNone(1, "HideTips")})})}}},
-            {"engineEvent", Json::array({Listener(1, "Error", "met " + name)})}});
+        conditions.push_back(Json{{"name", name},
+                                  {"tick", {{"show", true}, {"position", Json::array({i, i})}}},
+                                  {"tips",
+                                   {{"type", 1},
+                                    {"position", Json::array({Json::array({i, 0})})},
+                                    {"enableEvent", true},
+                                    {"events", Json::array({Json::array({ListenerNone(1, "HideTips")}),
+                                                            Json::array({ListenerNone(1, "HideTips")})})}}},
+                                  {"engineEvent", Json::array({Listener(1, "Error", "met " + name)})}});
     }
     Json errors = Json::array();
-    for (int i = 0; i < 10; ++i) errors.push_back(Json{{"name", "e" + std::to_string(i)}, {"position", Json::array({i, -i})}});
+    for (int i = 0; i < 10; ++i)
+        errors.push_back(Json{{"name", "e" + std::to_string(i)}, {"position", Json::array({i, -i})}});
 
     ++counts[0];
     counts[1] += 2;
-    Json root{{"id", 2},
-              {"name", "BenchLevel"},
-              {"components",
-               Json::array({Json{{"id", 1},
-                                 {"type", "Tallmoor.GameLevel"},
-                                 {"fields",
-                                  {{"containsList", conditions},
-                                   {"errorList", errors},
-                                   {"passEvent", Json::array({ListenerNone(1, "HideTips")})},
-                                   {"originIndex", 7},
-                                   {"index", 7}}}},
-                            Json{{"id", 3},
-                                 {"type", "Tallmoor.LevelLogicTriggerStart"},
-                                 {"fields", {{"invokeEvent", Json::array({Listener(1, "SetLevelDesc", "GameLevelDesc.7")})}}}}})}};
+    Json root{
+        {"id", 2},
+        {"name", "BenchLevel"},
+        {"components",
+         Json::array(
+             {Json{{"id", 1},
+                   {"type", "Tallmoor.GameLevel"},
+                   {"fields",
+                    {{"containsList", conditions},
+                     {"errorList", errors},
+                     {"passEvent", Json::array({ListenerNone(1, "HideTips")})},
+                     {"originIndex", 7},
+                     {"index", 7}}}},
+              Json{{"id", 3},
+                   {"type", "Tallmoor.LevelLogicTriggerStart"},
+                   {"fields", {{"invokeEvent", Json::array({Listener(1, "SetLevelDesc", "GameLevelDesc.7")})}}}}})}};
     Json groups = Json::array();
     for (int g = 0; g < kGroups; ++g) {
         Json group = Object("Group" + std::to_string(g), nextId, delaysWired);
         Json leaves = Json::array();
-        for (int l = 0; l < kLeavesPerGroup; ++l) leaves.push_back(Object("Leaf" + std::to_string(l), nextId, delaysWired));
+        for (int l = 0; l < kLeavesPerGroup; ++l)
+            leaves.push_back(Object("Leaf" + std::to_string(l), nextId, delaysWired));
         group["children"] = leaves;
         groups.push_back(group);
     }

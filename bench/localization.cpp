@@ -41,16 +41,14 @@ const char* const LANGUAGE = "English";
 
 class World : BenchWorld {
 public:
-    World() : BenchWorld("localization") {
-        engine::AssetDatabase::SetRoots({ASSETS, TALLMOOR_ASSET_OVERLAY_DIR});
-    }
+    World() : BenchWorld("localization") { engine::AssetDatabase::SetRoots({ASSETS, TALLMOOR_ASSET_OVERLAY_DIR}); }
     // Until every read is answered and its event dispatched.
     static void Settle() {
-        for (int i = 0; i < 20 && (Localization::PendingReadCount() > 0 || framework::EventPool::QueuedCount() > 0); ++i) {
+        for (int i = 0; i < 20 && (Localization::PendingReadCount() > 0 || framework::EventPool::QueuedCount() > 0);
+             ++i) {
             engine::Engine::Step(1.0f / 60);
         }
     }
-
 };
 
 std::vector<std::string> DictionaryTexts(const std::string& language) {
@@ -73,9 +71,8 @@ std::size_t KeyCount(const std::vector<std::string>& texts) {
 void PerKey(benchmark::State& state, std::size_t keys) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys));
     state.counters["keys"] = static_cast<double>(keys);
-    state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per_key"] = benchmark::Counter(
+        static_cast<double>(keys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ParseDataOfOneLanguage(benchmark::State& state) {
@@ -134,7 +131,8 @@ void BM_LanguageSwitchWith200Texts(benchmark::State& state) {
     }
     // The last switch went to languages[1 - next].
     const std::string expected = Localization::GetRawString(keys[0]);
-    if (labels[0]->text() != expected || Localization::PendingReadCount() != 0) state.SkipWithError("texts not re-applied");
+    if (labels[0]->text() != expected || Localization::PendingReadCount() != 0)
+        state.SkipWithError("texts not re-applied");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LanguageSwitchWith200Texts)->Unit(benchmark::kMicrosecond);

@@ -88,10 +88,14 @@ std::vector<double> TimeEach(benchmark::State& state, Once& once, After&& after)
 // The store holds the mixed keys, saved once.
 void FillStore(int keys) {
     Fill(keys, [](const std::string& k, const nlohmann::json& v) {
-        if (v.is_boolean()) PlayerPrefs::SetBool(k, v.get<bool>());
-        else if (v.is_number_integer()) PlayerPrefs::SetInt(k, v.get<int>());
-        else if (v.is_number_float()) PlayerPrefs::SetFloat(k, v.get<float>());
-        else PlayerPrefs::SetString(k, v.get<std::string>());
+        if (v.is_boolean())
+            PlayerPrefs::SetBool(k, v.get<bool>());
+        else if (v.is_number_integer())
+            PlayerPrefs::SetInt(k, v.get<int>());
+        else if (v.is_number_float())
+            PlayerPrefs::SetFloat(k, v.get<float>());
+        else
+            PlayerPrefs::SetString(k, v.get<std::string>());
     });
     PlayerPrefs::Save();
 }
@@ -100,7 +104,9 @@ Figures Report(benchmark::State& state, std::vector<double>& micros) {
     Figures f;
     if (micros.empty()) return f;
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * static_cast<double>(micros.size())))]; };
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * static_cast<double>(micros.size())))];
+    };
     f.p50 = at(0.5);
     f.p99 = at(0.99);
     f.p999 = at(0.999);
@@ -115,8 +121,7 @@ Figures Report(benchmark::State& state, std::vector<double>& micros) {
 void BM_SqliteSetAndSave(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
     const bool powerLoss = state.range(1) != 0;
-    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss
-                                         : PlayerPrefs::Durability::Process);
+    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss : PlayerPrefs::Durability::Process);
     fs::path folder = FreshFolder("sqlite-" + std::to_string(keys) + "-" + std::to_string(powerLoss));
     if (!PlayerPrefs::Open(folder)) {
         state.SkipWithError("cannot open the store");
@@ -141,8 +146,7 @@ void BM_SqliteSetAndSave(benchmark::State& state) {
 void BM_SettingNodeSetAndSave(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
     const bool powerLoss = state.range(1) != 0;
-    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss
-                                         : PlayerPrefs::Durability::Process);
+    PlayerPrefs::SetDurability(powerLoss ? PlayerPrefs::Durability::PowerLoss : PlayerPrefs::Durability::Process);
     fs::path folder = FreshFolder("node-" + std::to_string(keys) + "-" + std::to_string(powerLoss));
     if (!PlayerPrefs::Open(folder)) {
         state.SkipWithError("cannot open the store");
@@ -233,8 +237,8 @@ void PrintRatios() {
     for (const char* store : {"node", "sqlite"}) {
         std::printf("\n%s, microseconds (JSON file / this = ratio)\n",
                     std::string(store) == "node" ? "Setting-node set with its save" : "Store SetInt + Save");
-        std::printf("%-11s %6s %10s %10s %7s %10s %10s %7s %10s %10s\n", "durability", "keys", "p50",
-                    "json p50", "ratio", "p99", "json p99", "ratio", "p99.9", "max");
+        std::printf("%-11s %6s %10s %10s %7s %10s %10s %7s %10s %10s\n", "durability", "keys", "p50", "json p50",
+                    "ratio", "p99", "json p99", "ratio", "p99.9", "max");
         for (int powerLoss : {0, 1}) {
             for (int keys : {50, 300, 3000}) {
                 auto s = results.find({store, powerLoss, keys});
@@ -242,8 +246,8 @@ void PrintRatios() {
                 if (s == results.end() || j == results.end()) continue;
                 std::printf("%-11s %6d %10.1f %10.1f %6.1fx %10.1f %10.1f %6.1fx %10.1f %10.1f\n",
                             powerLoss ? "power loss" : "process", keys, s->second.p50, j->second.p50,
-                            j->second.p50 / s->second.p50, s->second.p99, j->second.p99,
-                            j->second.p99 / s->second.p99, s->second.p999, s->second.max);
+                            j->second.p50 / s->second.p50, s->second.p99, j->second.p99, j->second.p99 / s->second.p99,
+                            s->second.p999, s->second.max);
             }
         }
     }

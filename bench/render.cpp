@@ -38,19 +38,21 @@ void BM_RenderExitPopup(benchmark::State& state) {
     UIFormHelper::CreateGroups();
     UIFormHelper::OpenUIForm("UIForm_ExitSure");
     for (int i = 0; i < 3; ++i) engine::Engine::Step(1.0f / 60);
-    const auto loaded =
-        engine::AssetDatabase::LoadAsset("Assets/ResourcesBundle/Fonts/CurrentFont.ttf", engine::TypeOf<engine::Font>());
+    const auto loaded = engine::AssetDatabase::LoadAsset("Assets/ResourcesBundle/Fonts/CurrentFont.ttf",
+                                                         engine::TypeOf<engine::Font>());
     auto* font = static_cast<engine::Font*>(loaded.asset);
     int texts = 0;
     for (engine::Text* text : engine::World::FindObjectsOfType<engine::Text>()) {
         if (!text->font()) text->SetFont(font);
-        if (text->text().empty()) text->SetText(++texts == 1 ? "Leave the game?" : "Your progress is saved; come back soon");
+        if (text->text().empty())
+            text->SetText(++texts == 1 ? "Leave the game?" : "Your progress is saved; come back soon");
     }
     if (!font || !font->isLoaded()) state.SkipWithError(("no default font: " + loaded.message).c_str());
     if (UIFormHelper::GetAllUIForm().size() != 1) state.SkipWithError("the form did not open");
     if (const char* file = std::getenv("TALLMOOR_BENCH_PICTURE")) {
         const auto png = engine::ScreenBuffer::Frame().EncodeToPNG();
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     for (auto _ : state) {
         engine::ScreenBuffer::Render();

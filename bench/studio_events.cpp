@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "bench/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/tools/EventManager.h"
 #include "game/tools/MonoSingle.h"
-#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -96,7 +96,6 @@ void BM_StaticPointer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StaticPointer);
-
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "bench/BenchWorld.h"
+#include "bench/RatioReporter.h"
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
 #include "engine/android/JavaClass.h"
@@ -24,14 +26,13 @@
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/sdk/facade/NativeInterface.h"
 #include "game/sdk/facade/Ombrix.h"
-#include "bench/BenchWorld.h"
-#include "bench/RatioReporter.h"
 
 namespace {
 
 Ombrix::TrackParameters SixParameters() {
-    return {{"time_cost", 37.25f}, {"flags", "{\n  \"bulbs\": 1,\n  \"isTips\": false\n}"}, {"level", 12},
-            {"isReward", true},    {"mode", "theater"},                                    {"bulbs", std::int64_t{3}}};
+    return {{"time_cost", 37.25f}, {"flags", "{\n  \"bulbs\": 1,\n  \"isTips\": false\n}"},
+            {"level", 12},         {"isReward", true},
+            {"mode", "theater"},   {"bulbs", std::int64_t{3}}};
 }
 
 class World : BenchWorld {
@@ -42,7 +43,6 @@ public:
         track->Setup();
         track->SetZorvikGlobalArgs("剧院界面", "Theater_12", 12);
     }
-
 };
 
 void BM_ZorvikEventThroughTheFacade(benchmark::State& state) {
@@ -88,7 +88,6 @@ void BM_SimulatedSdkCallAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SimulatedSdkCallAlone);
-
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
+#include "bench/BenchWorld.h"
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
-#include "bench/BenchWorld.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -56,7 +56,6 @@ public:
         device::Phone::ClearCalls();
         device::Sdk::ClearTrackedEvents();
     }
-
 };
 
 void BM_PooledOpenCoverRevealClose(benchmark::State& state) {
@@ -65,7 +64,7 @@ void BM_PooledOpenCoverRevealClose(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         UIFormHelper::OpenUIForm(A);
-        UIFormHelper::OpenUIForm(C);  // covers A
+        UIFormHelper::OpenUIForm(C);   // covers A
         UIFormHelper::CloseUIForm(C);  // reveals A
         UIFormHelper::CloseUIForm(A);
         if (++n % 256 == 0) {
@@ -97,9 +96,9 @@ BENCHMARK(BM_PooledOpenClose);
 
 void BM_FrameWithTenOpenForms(benchmark::State& state) {
     World world;
-    const std::vector<std::string> forms{"UIForm_BackGround", "UIForm_SelectLevel", "UIForm_Top", "UIForm_Navigation",
-                                         "UIForm_AdditionalRewards", "UIForm_Settings", "UIForm_Gift",
-                                         "UIForm_Message", "UIForm_Loading", "UIForm_Test"};
+    const std::vector<std::string> forms{
+        "UIForm_BackGround", "UIForm_SelectLevel", "UIForm_Top",     "UIForm_Navigation", "UIForm_AdditionalRewards",
+        "UIForm_Settings",   "UIForm_Gift",        "UIForm_Message", "UIForm_Loading",    "UIForm_Test"};
     for (const auto& name : forms) UIFormHelper::OpenUIForm(name);
     World::Drain();
     World::Drain();

@@ -17,8 +17,10 @@ void InstallDeviceHooks() {
     using engine::HookPriority;
     // First before the updates: what the SDK's thread hands over lands in this frame, for
     // the framework and the scripts alike. Both answer nothing while the SDK is idle.
-    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Sdk, "Sdk.RunQueuedWork", [] { Sdk::RunQueuedWork(); });
-    Engine::AddPhaseHook(EnginePhase::EndOfFrame, HookPriority::SdkThreads, "Sdk.JoinThreads", [] { Sdk::JoinThreads(); });
+    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Sdk, "Sdk.RunQueuedWork",
+                         [] { Sdk::RunQueuedWork(); });
+    Engine::AddPhaseHook(EnginePhase::EndOfFrame, HookPriority::SdkThreads, "Sdk.JoinThreads",
+                         [] { Sdk::JoinThreads(); });
 }
 
 }  // namespace device

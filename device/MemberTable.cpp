@@ -13,9 +13,7 @@ void MemberTable::Method(std::string name, std::vector<JavaType> params, JavaHan
     methods_[std::move(name)].push_back({std::move(params), std::move(handler)});
 }
 
-void MemberTable::Field(std::string name, JavaGetter getter) {
-    fields_[std::move(name)] = std::move(getter);
-}
+void MemberTable::Field(std::string name, JavaGetter getter) { fields_[std::move(name)] = std::move(getter); }
 
 bool MemberTable::Fits(const Overload& overload, const JavaArgs& args) {
     if (overload.params.size() != args.size()) return false;
@@ -29,8 +27,8 @@ bool MemberTable::Fits(const Overload& overload, const JavaArgs& args) {
     return true;
 }
 
-JavaValue MemberTable::Call(const std::string& className, const std::string& method,
-                            const JavaArgs& args, bool isStatic) const {
+JavaValue MemberTable::Call(const std::string& className, const std::string& method, const JavaArgs& args,
+                            bool isStatic) const {
     PhoneCall call{className, method, engine::android::ToString(args), isStatic, false};
     const std::string text = call.ToString();
     Phone::Record(std::move(call));

@@ -21,10 +21,9 @@ public:
     void Method(std::string name, std::vector<engine::android::JavaType> params, JavaHandler handler);
     void Field(std::string name, JavaGetter getter);
 
-    engine::android::JavaValue Call(const std::string& className, const std::string& method,
-                                    const JavaArgs& args, bool isStatic) const;
-    engine::android::JavaValue Get(const std::string& className, const std::string& field,
-                                   bool isStatic) const;
+    engine::android::JavaValue Call(const std::string& className, const std::string& method, const JavaArgs& args,
+                                    bool isStatic) const;
+    engine::android::JavaValue Get(const std::string& className, const std::string& field, bool isStatic) const;
 
 private:
     struct Overload {

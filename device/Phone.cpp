@@ -8,10 +8,10 @@
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
 #include "device/sdk/SdkClasses.h"
-#include "engine/ui/Screen.h"
 #include "engine/android/JavaNames.h"
 #include "engine/android/NativeMessage.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Screen.h"
 
 namespace device {
 

@@ -2,8 +2,6 @@
 
 namespace device {
 
-std::string PhoneCall::ToString() const {
-    return className + (isStatic ? "." : "#") + member + (isField ? "" : args);
-}
+std::string PhoneCall::ToString() const { return className + (isStatic ? "." : "#") + member + (isField ? "" : args); }
 
 }  // namespace device

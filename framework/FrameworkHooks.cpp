@@ -25,8 +25,10 @@ void InstallFrameworkHooks() {
     // loading opens now), then queued events reach their handlers (the load callbacks'
     // too), then the forms update seeing this frame's tweens, loads and events, then the
     // procedure, which reads what the forms did.
-    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Resource, "Resource.Update", [] { Resource::Update(); });
-    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::EventPool, "EventPool.Update", [] { EventPool::Update(); });
+    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Resource, "Resource.Update",
+                         [] { Resource::Update(); });
+    Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::EventPool, "EventPool.Update",
+                         [] { EventPool::Update(); });
     Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Forms, "UI.Update",
                          [] { UI::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Procedure, "Procedure.Update",

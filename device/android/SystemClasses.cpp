@@ -23,8 +23,9 @@ void InstallSystemClasses() {
     JavaBridge::RegisterClass(build->ClassName(), build);
 
     auto version = std::make_shared<SimulatedClass>(JavaNames::BUILD_VERSION);
-    version->Field("RELEASE", [] { return JavaValue(Phone::Script().release); })
-        .Field("SDK_INT", [] { return JavaValue(Phone::Script().sdkInt); });
+    version->Field("RELEASE", [] { return JavaValue(Phone::Script().release); }).Field("SDK_INT", [] {
+        return JavaValue(Phone::Script().sdkInt);
+    });
     JavaBridge::RegisterClass(version->ClassName(), version);
 
     // One default locale object; its tag follows the script.

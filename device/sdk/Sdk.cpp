@@ -103,9 +103,7 @@ void Sdk::SendResult(const std::string& identifier, const std::string& value) {
     SendRawResult(Payload(identifier, value));
 }
 
-void Sdk::SendRawResult(std::string text) {
-    engine::android::SendMessage(RECEIVER, ON_RESULT, std::move(text));
-}
+void Sdk::SendRawResult(std::string text) { engine::android::SendMessage(RECEIVER, ON_RESULT, std::move(text)); }
 
 std::string Sdk::Payload(const std::string& identifier, const std::string& value) {
     nlohmann::ordered_json payload;

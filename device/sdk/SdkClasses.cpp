@@ -41,33 +41,39 @@ const JavaHandler NOTHING = [](const JavaArgs&) { return JavaValue(); };
 std::shared_ptr<SimulatedObject> MakeEngineSdk() {
     auto sdk = std::make_shared<SimulatedObject>(ENGINE_SDK);
     sdk->Method("init", {}, NOTHING)
-        .Method("setOnAdEventListener", {P}, [](const JavaArgs& a) {
-            Sdk::SetAdEventListener(a[0].AsProxy());
-            return JavaValue();
-        })
-        .Method("launch", {}, [](const JavaArgs&) {
-            Sdk::StartLaunch();
-            return JavaValue();
-        })
+        .Method("setOnAdEventListener", {P},
+                [](const JavaArgs& a) {
+                    Sdk::SetAdEventListener(a[0].AsProxy());
+                    return JavaValue();
+                })
+        .Method("launch", {},
+                [](const JavaArgs&) {
+                    Sdk::StartLaunch();
+                    return JavaValue();
+                })
         .Method("setUserProperty", {S, S, S}, NOTHING)
-        .Method("trackEvent", {S, S, S}, [](const JavaArgs& a) {
-            Sdk::RecordTrackedEvent({a[0].AsString(), a[1].AsString(), a[2].AsString()});
-            return JavaValue();
-        })
-        .Method("getOnlineParam", {S}, [](const JavaArgs& a) {
-            const SdkScript script = Script();
-            const auto found = script.onlineParams.find(a[0].AsString());
-            return JavaValue(found != script.onlineParams.end() ? found->second : std::string());
-        })
-        .Method("hasAd", {S}, [](const JavaArgs& a) {
-            const SdkScript script = Script();
-            const auto found = script.ads.find(a[0].AsString());
-            return JavaValue(found != script.ads.end() && found->second.ready);
-        })
-        .Method("showAd", {S, S}, [](const JavaArgs& a) {
-            Sdk::ShowAd(a[0].AsString(), a[1].AsString());
-            return JavaValue();
-        })
+        .Method("trackEvent", {S, S, S},
+                [](const JavaArgs& a) {
+                    Sdk::RecordTrackedEvent({a[0].AsString(), a[1].AsString(), a[2].AsString()});
+                    return JavaValue();
+                })
+        .Method("getOnlineParam", {S},
+                [](const JavaArgs& a) {
+                    const SdkScript script = Script();
+                    const auto found = script.onlineParams.find(a[0].AsString());
+                    return JavaValue(found != script.onlineParams.end() ? found->second : std::string());
+                })
+        .Method("hasAd", {S},
+                [](const JavaArgs& a) {
+                    const SdkScript script = Script();
+                    const auto found = script.ads.find(a[0].AsString());
+                    return JavaValue(found != script.ads.end() && found->second.ready);
+                })
+        .Method("showAd", {S, S},
+                [](const JavaArgs& a) {
+                    Sdk::ShowAd(a[0].AsString(), a[1].AsString());
+                    return JavaValue();
+                })
         .Method("hideBanner", {}, NOTHING)
         .Method("getBannerHeight", {}, [](const JavaArgs&) { return JavaValue(Script().bannerHeight); })
         .Method("showAdDebugger", {}, NOTHING)
@@ -76,24 +82,28 @@ std::shared_ptr<SimulatedObject> MakeEngineSdk() {
         .Method("showTerms", {}, NOTHING)
         .Method("showFeedback", {}, NOTHING)
         .Method("rate", {}, NOTHING)
-        .Method("exit", {S}, [](const JavaArgs& a) {
-            if (Script().exitConfirmed) Sdk::SendResult(a[0].AsString(), "");
-            return JavaValue();
-        })
-        .Method("checkGameTime", {S}, [](const JavaArgs& a) {
-            // Out of play time the SDK shows its notice and sends the player out.
-            const bool gameTime = Script().gameTime;
-            if (!gameTime) Sdk::SendResult(a[0].AsString(), "");
-            return JavaValue(gameTime);
-        })
-        .Method("showSchoolAgeDialog", {I, S}, [](const JavaArgs& a) {
-            Sdk::SendResult(a[1].AsString(), "");
-            return JavaValue();
-        })
-        .Method("showRealNameAuthDialog", {S}, [](const JavaArgs& a) {
-            Sdk::SendResult(a[0].AsString(), Script().realNameResult);
-            return JavaValue();
-        })
+        .Method("exit", {S},
+                [](const JavaArgs& a) {
+                    if (Script().exitConfirmed) Sdk::SendResult(a[0].AsString(), "");
+                    return JavaValue();
+                })
+        .Method("checkGameTime", {S},
+                [](const JavaArgs& a) {
+                    // Out of play time the SDK shows its notice and sends the player out.
+                    const bool gameTime = Script().gameTime;
+                    if (!gameTime) Sdk::SendResult(a[0].AsString(), "");
+                    return JavaValue(gameTime);
+                })
+        .Method("showSchoolAgeDialog", {I, S},
+                [](const JavaArgs& a) {
+                    Sdk::SendResult(a[1].AsString(), "");
+                    return JavaValue();
+                })
+        .Method("showRealNameAuthDialog", {S},
+                [](const JavaArgs& a) {
+                    Sdk::SendResult(a[0].AsString(), Script().realNameResult);
+                    return JavaValue();
+                })
         .Method("isGameTime", {}, [](const JavaArgs&) { return JavaValue(Script().gameTime); })
         .Method("getChannel", {}, [](const JavaArgs&) { return JavaValue(Script().channel); })
         .Method("getUniqueId", {}, [](const JavaArgs&) { return JavaValue(Script().uniqueId); })
@@ -107,10 +117,11 @@ std::shared_ptr<SimulatedObject> MakeEngineSdk() {
         .Method("showRateDialog", {Z, I}, NOTHING)
         .Method("showFeedbackTips", {}, NOTHING)
         .Method("logCustom", {S}, NOTHING)
-        .Method("reportException", {S}, [](const JavaArgs& a) {
-            Sdk::RecordReport(a[0].AsString());
-            return JavaValue();
-        })
+        .Method("reportException", {S},
+                [](const JavaArgs& a) {
+                    Sdk::RecordReport(a[0].AsString());
+                    return JavaValue();
+                })
         .Method("getSafeArea", {}, [](const JavaArgs&) { return JavaValue(Script().safeArea); });
     return sdk;
 }
@@ -150,8 +161,9 @@ void InstallSdkClasses() {
     JavaBridge::RegisterClass(sdk->ClassName(), sdk);
 
     auto extensions = std::make_shared<SimulatedClass>(EXTENSIONS);
-    extensions->Method("setExtraFeature", {O, S}, NOTHING)
-        .Method("getFirstECPM", {O}, [](const JavaArgs&) { return JavaValue(Script().firstEcpm); });
+    extensions->Method("setExtraFeature", {O, S}, NOTHING).Method("getFirstECPM", {O}, [](const JavaArgs&) {
+        return JavaValue(Script().firstEcpm);
+    });
     JavaBridge::RegisterClass(extensions->ClassName(), extensions);
 
     auto policy = std::make_shared<SimulatedClass>(POLICY);
@@ -160,22 +172,26 @@ void InstallSdkClasses() {
 
     // The attribution SDK answers its listeners on its own thread.
     auto adjust = std::make_shared<SimulatedClass>(ADJUST);
-    adjust->Method("getAttribution", {P}, [](const JavaArgs& a) {
-              Sdk::QueueOnSdkThread([listener = a[0].AsProxy(), attribution = MakeAttribution(Script())] {
-                  engine::android::InvokeProxy(listener, "onAttributionRead", {JavaValue(attribution)});
-              });
-              return JavaValue();
-          })
-        .Method("getAdid", {P}, [](const JavaArgs& a) {
-            const SdkScript script = Script();
-            if (!script.adidListener) {
-                throw JavaException("java.lang.NoSuchMethodError", "com.adjust.sdk.Adjust.getAdid(OnAdidReadListener)");
-            }
-            Sdk::QueueOnSdkThread([listener = a[0].AsProxy(), adid = script.adid] {
-                engine::android::InvokeProxy(listener, "onAdidRead", {JavaValue(adid)});
-            });
-            return JavaValue();
-        })
+    adjust
+        ->Method("getAttribution", {P},
+                 [](const JavaArgs& a) {
+                     Sdk::QueueOnSdkThread([listener = a[0].AsProxy(), attribution = MakeAttribution(Script())] {
+                         engine::android::InvokeProxy(listener, "onAttributionRead", {JavaValue(attribution)});
+                     });
+                     return JavaValue();
+                 })
+        .Method("getAdid", {P},
+                [](const JavaArgs& a) {
+                    const SdkScript script = Script();
+                    if (!script.adidListener) {
+                        throw JavaException("java.lang.NoSuchMethodError",
+                                            "com.adjust.sdk.Adjust.getAdid(OnAdidReadListener)");
+                    }
+                    Sdk::QueueOnSdkThread([listener = a[0].AsProxy(), adid = script.adid] {
+                        engine::android::InvokeProxy(listener, "onAdidRead", {JavaValue(adid)});
+                    });
+                    return JavaValue();
+                })
         .Method("getAdid", {}, [](const JavaArgs&) { return JavaValue(Script().adid); });
     JavaBridge::RegisterClass(adjust->ClassName(), adjust);
 }

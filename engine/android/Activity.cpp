@@ -9,16 +9,14 @@
 namespace engine::android {
 
 JavaObject CurrentActivity() {
-    JavaObject activity =
-        JavaClass(JavaNames::GAME_ACTIVITY).GetStatic<JavaObject>("currentActivity");
+    JavaObject activity = JavaClass(JavaNames::GAME_ACTIVITY).GetStatic<JavaObject>("currentActivity");
     if (activity.IsNull()) return JavaObject(nullptr, JavaNames::GAME_ACTIVITY);
     return activity;
 }
 
 JavaObject RequireObject(JavaObject object, std::string_view what) {
     if (object.IsNull()) {
-        throw JavaException("java.lang.NullPointerException",
-                            "null object: " + std::string(what));
+        throw JavaException("java.lang.NullPointerException", "null object: " + std::string(what));
     }
     return object;
 }

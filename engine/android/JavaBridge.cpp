@@ -44,9 +44,7 @@ void JavaBridge::RegisterClass(std::string_view className, std::shared_ptr<JavaC
     if (!slot) Reg().classes.erase(name);
 }
 
-void JavaBridge::UnregisterClass(std::string_view className) {
-    RegisterClass(className, nullptr);
-}
+void JavaBridge::UnregisterClass(std::string_view className) { RegisterClass(className, nullptr); }
 
 std::shared_ptr<JavaClassImpl> JavaBridge::Find(std::string_view className) {
     const auto name = NormalizeClassName(className);

@@ -5,11 +5,9 @@
 
 namespace engine::android {
 
-JavaClass::JavaClass(std::string_view className)
-    : className_(JavaBridge::NormalizeClassName(className)) {}
+JavaClass::JavaClass(std::string_view className) : className_(JavaBridge::NormalizeClassName(className)) {}
 
-JavaValue JavaClass::CallStaticValue(const std::string& method,
-                                     std::vector<JavaValue> args) const {
+JavaValue JavaClass::CallStaticValue(const std::string& method, std::vector<JavaValue> args) const {
     const auto impl = JavaBridge::Find(className_);
     if (!impl) {
         JavaBridge::RecordUnhandled({className_, method, std::move(args), true});

@@ -21,9 +21,8 @@ public:
     // unhandled-call log. Exceptions raised by the phone's class reach the caller.
     template <class R = void, class... A>
     R CallStatic(const std::string& method, A&&... args) const {
-        return detail::FromAnswer<R>(
-            CallStaticValue(method, detail::ToJavaValues(std::forward<A>(args)...)), className_,
-            method);
+        return detail::FromAnswer<R>(CallStaticValue(method, detail::ToJavaValues(std::forward<A>(args)...)),
+                                     className_, method);
     }
 
     template <class R>

@@ -8,8 +8,7 @@ namespace engine::android {
 class JavaException : public std::runtime_error {
 public:
     JavaException(std::string javaClassName, const std::string& message)
-        : std::runtime_error(javaClassName + ": " + message),
-          javaClassName_(std::move(javaClassName)) {}
+        : std::runtime_error(javaClassName + ": " + message), javaClassName_(std::move(javaClassName)) {}
 
     // e.g. "java.lang.NoSuchMethodError"
     const std::string& JavaClassName() const { return javaClassName_; }

@@ -7,16 +7,14 @@ namespace engine::android {
 
 namespace detail {
 
-void CheckAnswer(const JavaValue& answer, JavaType wanted, const std::string& className,
-                 const std::string& member) {
+void CheckAnswer(const JavaValue& answer, JavaType wanted, const std::string& className, const std::string& member) {
     // Null is the answer of a member the phone does not model: quietly the default.
     const auto type = answer.Type();
     if (type == JavaType::Null || type == wanted) return;
     if (wanted == JavaType::Long && type == JavaType::Int) return;
     if (wanted == JavaType::Double && type == JavaType::Float) return;
-    Log::Warning("Java answer of " + className + "." + member + " is " + answer.ToString() +
-                 " (" + ToString(type) + "), expected " + ToString(wanted) +
-                 "; using the default");
+    Log::Warning("Java answer of " + className + "." + member + " is " + answer.ToString() + " (" + ToString(type) +
+                 "), expected " + ToString(wanted) + "; using the default");
 }
 
 }  // namespace detail

@@ -29,8 +29,7 @@ template <class R>
 R FromAnswer(const JavaValue& answer, const std::string& className, const std::string& member);
 
 // Warns when a non-null answer cannot be read as `wanted`.
-void CheckAnswer(const JavaValue& answer, JavaType wanted, const std::string& className,
-                 const std::string& member);
+void CheckAnswer(const JavaValue& answer, JavaType wanted, const std::string& className, const std::string& member);
 
 template <class... A>
 std::vector<JavaValue> ToJavaValues(A&&... args) {
@@ -58,9 +57,8 @@ public:
     // Exceptions raised by the phone's object reach the caller.
     template <class R = void, class... A>
     R Call(const std::string& method, A&&... args) const {
-        return detail::FromAnswer<R>(
-            CallValue(method, detail::ToJavaValues(std::forward<A>(args)...)), ClassName(),
-            method);
+        return detail::FromAnswer<R>(CallValue(method, detail::ToJavaValues(std::forward<A>(args)...)), ClassName(),
+                                     method);
     }
 
     template <class R>
@@ -92,8 +90,7 @@ JavaValue ToJavaValue(A&& arg) {
     } else if constexpr (std::is_constructible_v<JavaValue, A>) {
         return JavaValue(std::forward<A>(arg));
     } else {
-        static_assert(DEPENDENT_FALSE<T>,
-                      "a Java argument is a bool, number, text, JavaObject, proxy or JavaValue");
+        static_assert(DEPENDENT_FALSE<T>, "a Java argument is a bool, number, text, JavaObject, proxy or JavaValue");
     }
 }
 

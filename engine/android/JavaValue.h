@@ -24,8 +24,7 @@ public:
     // Every arithmetic type maps onto a Java primitive: bool, int for 32 bits and less,
     // long above, float, double.
     template <class T>
-        requires std::is_arithmetic_v<T>
-    JavaValue(T value) {
+    requires std::is_arithmetic_v<T> JavaValue(T value) {
         if constexpr (std::is_same_v<T, bool>) {
             value_ = value;
         } else if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
@@ -45,13 +44,11 @@ public:
         if (value) value_ = std::string(value);
     }
     template <class T>
-        requires(std::is_base_of_v<JavaObjectImpl, T>)
-    JavaValue(std::shared_ptr<T> object) {
+    requires(std::is_base_of_v<JavaObjectImpl, T>) JavaValue(std::shared_ptr<T> object) {
         if (object) value_ = std::shared_ptr<JavaObjectImpl>(std::move(object));
     }
     template <class T>
-        requires(std::is_base_of_v<JavaProxy, T>)
-    JavaValue(std::shared_ptr<T> proxy) {
+    requires(std::is_base_of_v<JavaProxy, T>) JavaValue(std::shared_ptr<T> proxy) {
         if (proxy) value_ = std::shared_ptr<JavaProxy>(std::move(proxy));
     }
 

@@ -7,8 +7,7 @@
 namespace engine::android {
 
 void SendMessage(std::string gameObjectName, std::string methodName, std::string message) {
-    MainThread::Post([name = std::move(gameObjectName), method = std::move(methodName),
-                      text = std::move(message)] {
+    MainThread::Post([name = std::move(gameObjectName), method = std::move(methodName), text = std::move(message)] {
         GameObject* target = GameObject::Find(name);
         if (!target) {
             Log::Warning("Native message " + method + " dropped: no active object named '" + name + "'");

@@ -42,8 +42,8 @@ void Animation::EnsureStates() {
         if (!Find(c->GetName())) AddState(c, c->GetName());
     }
     if (AnimationClip* c = clip.Get()) {
-        const bool listed = std::any_of(states_.begin(), states_.end(),
-                                        [c](const auto& s) { return s->clip_.Get() == c; });
+        const bool listed =
+            std::any_of(states_.begin(), states_.end(), [c](const auto& s) { return s->clip_.Get() == c; });
         if (!listed && !Find(c->GetName())) AddState(c, c->GetName());
     }
 }
@@ -205,9 +205,7 @@ void Animation::OnEnable() {
     if (started_ && playAutomatically) Play();
 }
 
-void Animation::OnDisable() {
-    Live().Remove(this);
-}
+void Animation::OnDisable() { Live().Remove(this); }
 
 void Animation::SampleStates() {
     GameObject* go = gameObject();

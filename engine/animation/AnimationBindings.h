@@ -38,7 +38,7 @@ private:
         std::string path, type, property;
         Ref<Component> target;
         const FieldInfo* field = nullptr;
-        int component = -1;   // index into a vector or colour, -1 for a plain value
+        int component = -1;  // index into a vector or colour, -1 for a plain value
         bool enabledFlag = false;
         bool warned = false;
         double sum = 0;

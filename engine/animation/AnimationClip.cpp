@@ -19,8 +19,10 @@ ENGINE_REGISTER(AnimationClip, "engine.AnimationClip")
 namespace {
 
 void Report(const std::string& sourceName, const std::string& problem, std::string* error) {
-    if (error) *error = problem;
-    else Log::Warning("AnimationClip '" + sourceName + "': " + problem + "; the clip is not loaded");
+    if (error)
+        *error = problem;
+    else
+        Log::Warning("AnimationClip '" + sourceName + "': " + problem + "; the clip is not loaded");
 }
 
 bool ParseWrapMode(std::string_view text, WrapMode& out) {
@@ -56,8 +58,10 @@ AnimationClipCurve ParseCurve(const JsonReader& c) {
     if (curve.property.empty()) c.Member("property").Fail("empty property");
     CurveInterpolation interpolation = CurveInterpolation::Linear;
     const std::string mode = c.String("interpolation");
-    if (mode == "constant") interpolation = CurveInterpolation::Constant;
-    else if (!mode.empty() && mode != "linear") c.Member("interpolation").Fail("expected \"linear\" or \"constant\"");
+    if (mode == "constant")
+        interpolation = CurveInterpolation::Constant;
+    else if (!mode.empty() && mode != "linear")
+        c.Member("interpolation").Fail("expected \"linear\" or \"constant\"");
     const JsonReader keys = c.Member("keys");
     keys.ExpectNonEmptyArray("keys");
     std::vector<Keyframe> frames;
@@ -228,8 +232,10 @@ void AnimationClip::CollectEvents(double from, double to, WrapMode mode, bool in
         const double lo = std::min(from, to) - tol, hi = std::max(from, to) + tol;
         double first = std::floor(lo / len) - 1, last = std::floor(hi / len);
         if (last - first > MAX_CYCLES) {
-            if (forward) first = last - MAX_CYCLES;
-            else last = first + MAX_CYCLES;
+            if (forward)
+                first = last - MAX_CYCLES;
+            else
+                last = first + MAX_CYCLES;
         }
         // The pass the play head is in at `from`: on a boundary, the one it is heading into.
         const double fromCycle = forward ? std::floor((from + tol) / len) : std::ceil((from - tol) / len) - 1;

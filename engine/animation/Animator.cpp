@@ -194,7 +194,8 @@ void Animator::SampleStates(AnimatorController& c) {
     auto add = [&](const Playing& p, float weight) {
         if (p.state < 0) return;
         if (const AnimationClip* clip = c.ClipOf(p.state)) {
-            const WrapMode mode = c.states()[static_cast<size_t>(p.state)].loop ? WrapMode::Loop : WrapMode::ClampForever;
+            const WrapMode mode =
+                c.states()[static_cast<size_t>(p.state)].loop ? WrapMode::Loop : WrapMode::ClampForever;
             bindings_.Add(*clip, AnimationClip::WrapTime(p.time, mode, clip->length()), weight);
         }
     };
@@ -250,9 +251,7 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::OnEnable() {
-    Live().Add(this);
-}
+void Animator::OnEnable() { Live().Add(this); }
 
 void Animator::OnDisable() {
     Live().Remove(this);

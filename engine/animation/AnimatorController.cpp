@@ -17,8 +17,10 @@ ENGINE_REGISTER(AnimatorController, "engine.AnimatorController")
 namespace {
 
 void Report(const std::string& sourceName, const std::string& problem, std::string* error) {
-    if (error) *error = problem;
-    else Log::Warning("AnimatorController '" + sourceName + "': " + problem + "; the controller is not loaded");
+    if (error)
+        *error = problem;
+    else
+        Log::Warning("AnimatorController '" + sourceName + "': " + problem + "; the controller is not loaded");
 }
 
 AnimatorController::ClipResolver& Resolver() {

@@ -66,8 +66,8 @@ Tween Tweens::LocalMove(Transform* target, Vector3 endValue, float duration) {
 
 Tween Tweens::Scale(Transform* target, Vector3 endValue, float duration) {
     if (!target) return Missing("Scale");
-    return To([target] { return target->localScale(); }, [target](Vector3 v) { target->SetLocalScale(v); },
-              endValue, duration)
+    return To([target] { return target->localScale(); }, [target](Vector3 v) { target->SetLocalScale(v); }, endValue,
+              duration)
         .SetTarget(target);
 }
 
@@ -75,8 +75,7 @@ Tween Tweens::Scale(Transform* target, float endValue, float duration) {
     return Scale(target, Vector3{endValue, endValue, endValue}, duration);
 }
 
-Tween Tweens::Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                   float duration) {
+Tween Tweens::Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
     return To(std::move(getter), std::move(setter), endValue, duration);
 }
 

@@ -40,7 +40,7 @@ concept AlphaField = std::derived_from<T, Object> && requires(T& t) {
     t.alpha = 1.0f;
 };
 template <class T>
-concept AlphaAccessors = std::derived_from<T, Object> && !AlphaField<T> && requires(T& t) {
+concept AlphaAccessors = std::derived_from<T, Object> && !AlphaField<T> && requires(T & t) {
     { t.alpha() } -> std::convertible_to<float>;
     t.SetAlpha(1.0f);
 };
@@ -49,7 +49,7 @@ class Tweens {
 public:
     // float, Vector2, Vector3 or Color, the type the getter returns.
     template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>
-        requires std::invocable<Set&, T>
+    requires std::invocable<Set&, T>
     static Tween To(Get getter, Set setter, std::type_identity_t<T> endValue, float duration) {
         auto core = std::make_shared<detail::TweenCore>();
         auto from = std::make_shared<T>();
@@ -68,14 +68,13 @@ public:
     // Local scale.
     static Tween Scale(Transform* target, Vector3 endValue, float duration);
     static Tween Scale(Transform* target, float endValue, float duration);
-    static Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                      float duration);
+    static Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
 
     template <AlphaField T>
     static Tween Fade(T* target, float endValue, float duration) {
         if (!target) return Missing("Fade");
-        return Fade([target] { return static_cast<float>(target->alpha); },
-                    [target](float a) { target->alpha = a; }, endValue, duration)
+        return Fade([target] { return static_cast<float>(target->alpha); }, [target](float a) { target->alpha = a; },
+                    endValue, duration)
             .SetTarget(target);
     }
     template <AlphaAccessors T>

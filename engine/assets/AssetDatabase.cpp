@@ -87,9 +87,7 @@ Entry* FindEntry(const std::string& path, const TypeInfo* loaderType) {
     return nullptr;
 }
 
-const TypeInfo* LoaderTypeFor(const TypeInfo& type) {
-    return S().byType.count(&type) ? &type : nullptr;
-}
+const TypeInfo* LoaderTypeFor(const TypeInfo& type) { return S().byType.count(&type) ? &type : nullptr; }
 
 AssetResult Failure(AssetStatus status, std::string message) {
     AssetResult r;
@@ -100,8 +98,8 @@ AssetResult Failure(AssetStatus status, std::string message) {
 
 AssetResult Checked(Asset* asset, const TypeInfo& type) {
     if (!asset->GetType().IsA(type)) {
-        return Failure(AssetStatus::TypeError, Quoted(asset->path()) + " is a " + asset->GetType().Name() +
-                                                   ", not a " + type.Name() + ".");
+        return Failure(AssetStatus::TypeError,
+                       Quoted(asset->path()) + " is a " + asset->GetType().Name() + ", not a " + type.Name() + ".");
     }
     AssetResult r;
     r.asset = asset;
@@ -271,8 +269,8 @@ void AssetDatabase::LoadAssetAsync(std::string path, const TypeInfo& type, int p
         return;
     }
     PlugLocator();
-    S().pending.push_back(Request{std::move(path), &type, priority, std::move(callbacks),
-                                  Time::realtimeSinceStartupAsDouble()});
+    S().pending.push_back(
+        Request{std::move(path), &type, priority, std::move(callbacks), Time::realtimeSinceStartupAsDouble()});
     if (!S().servePosted) {
         // Posted actions run at the start of the next frame; one posted while the inbox
         // drains waits for the frame after, so no answer comes inside its own request.
@@ -359,13 +357,17 @@ void AssetDatabase::RegisterLoader(std::string extension, AssetLoader loader) {
     if (!extension.empty() && extension.front() != '.') extension.insert(extension.begin(), '.');
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    if (loader) S().byExtension[extension] = std::move(loader);
-    else S().byExtension.erase(extension);
+    if (loader)
+        S().byExtension[extension] = std::move(loader);
+    else
+        S().byExtension.erase(extension);
 }
 
 void AssetDatabase::RegisterLoader(const TypeInfo& type, AssetLoader loader) {
-    if (loader) S().byType[&type] = std::move(loader);
-    else S().byType.erase(&type);
+    if (loader)
+        S().byType[&type] = std::move(loader);
+    else
+        S().byType.erase(&type);
 }
 
 bool AssetDatabase::HasLoader(const TypeInfo& type) { return S().byType.count(&type) != 0; }

@@ -80,7 +80,8 @@ float JsonReader::Float() const {
 std::int64_t JsonReader::Integer(std::int64_t minimum, std::int64_t maximum) const {
     if (!value_->is_number_integer()) Fail("expected an integer");
     // Above the signed range: out of any range a caller asks for.
-    const bool huge = value_->is_number_unsigned() && value_->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
+    const bool huge =
+        value_->is_number_unsigned() && value_->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
     const std::int64_t n = huge ? INT64_MAX : value_->get<std::int64_t>();
     if (huge || n < minimum || n > maximum)
         Fail("expected " + std::to_string(minimum) + " to " + std::to_string(maximum));

@@ -16,8 +16,10 @@ std::string AudioClip::GetName() const { return name_.empty() ? Asset::GetName()
 
 std::unique_ptr<AudioClip> AudioClip::Parse(std::string_view text, const std::string& path, std::string* problem) {
     auto report = [&](const std::string& what) {
-        if (problem) *problem = what;
-        else Log::Warning("AudioClip '" + path + "': " + what + "; the clip is not loaded");
+        if (problem)
+            *problem = what;
+        else
+            Log::Warning("AudioClip '" + path + "': " + what + "; the clip is not loaded");
         return nullptr;
     };
     auto clip = std::make_unique<AudioClip>();

@@ -34,7 +34,7 @@ public:
     int samples() const {
         const double n = static_cast<double>(length_) * frequency_;
         return n < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(n)
-                                                                          : std::numeric_limits<int>::max();
+                                                                        : std::numeric_limits<int>::max();
     }
 
     // Reads a clip file; nullptr with `problem` set (the JSON path and what is wrong)

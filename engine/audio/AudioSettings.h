@@ -8,7 +8,15 @@
 
 namespace engine {
 
-enum class AudioSpeakerMode { Mono = 1, Stereo = 2, Quad = 3, Surround = 4, Mode5point1 = 5, Mode7point1 = 6, Prologic = 7 };
+enum class AudioSpeakerMode {
+    Mono = 1,
+    Stereo = 2,
+    Quad = 3,
+    Surround = 4,
+    Mode5point1 = 5,
+    Mode7point1 = 6,
+    Prologic = 7
+};
 const char* ToString(AudioSpeakerMode mode);
 
 struct AudioConfiguration {

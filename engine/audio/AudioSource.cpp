@@ -134,9 +134,7 @@ void AudioSource::OnDisable() {
     Live().Remove(this);
 }
 
-void AudioSource::OnDestroy() {
-    Live().Remove(this);
-}
+void AudioSource::OnDestroy() { Live().Remove(this); }
 
 void AudioSource::UpdateAll(float dt) {
     Live().ForEachLive([dt](AudioSource& s) { s.Advance(dt); });

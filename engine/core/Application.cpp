@@ -65,23 +65,21 @@ std::string Application::version() {
         if (activity.IsNull()) return std::string();
         const auto manager = activity.Call<android::JavaObject>("getPackageManager");
         if (manager.IsNull()) return std::string();
-        const auto package = manager.Call<android::JavaObject>(
-            "getPackageInfo", activity.Call<std::string>("getPackageName"), 0);
+        const auto package =
+            manager.Call<android::JavaObject>("getPackageInfo", activity.Call<std::string>("getPackageName"), 0);
         return package.Get<std::string>("versionName");
     });
 }
 
 std::string Application::identifier() {
-    return Ask("identifier", [] {
-        return android::CurrentActivity().Call<std::string>("getPackageName");
-    });
+    return Ask("identifier", [] { return android::CurrentActivity().Call<std::string>("getPackageName"); });
 }
 
 std::string Application::systemLocale() {
     std::string tag;
     try {
-        const auto locale = android::JavaClass(android::JavaNames::LOCALE)
-                                .CallStatic<android::JavaObject>("getDefault");
+        const auto locale =
+            android::JavaClass(android::JavaNames::LOCALE).CallStatic<android::JavaObject>("getDefault");
         if (locale.IsNull()) return DEFAULT_LOCALE;
         tag = locale.Call<std::string>("toLanguageTag");
     } catch (const android::JavaException& e) {

@@ -28,7 +28,7 @@ struct Hook {
 struct State {
     std::vector<Hook> hooks;  // by phase, then priority, then order of adding
     std::vector<Hook> added;  // added while hooks run; merged after that pass
-    int runningHooks = 0;  // passes in progress
+    int runningHooks = 0;     // passes in progress
     std::uint64_t next = 1;
     std::vector<std::function<void()>> resets;
     std::int64_t fixedSteps = 0;
@@ -139,8 +139,10 @@ std::uint64_t Engine::AddPhaseHook(EnginePhase phase, int priority, std::string 
     const auto token = s.next++;
     if (!hook) return token;
     Hook h{token, phase, priority, std::move(name), std::move(hook)};
-    if (s.runningHooks > 0) s.added.push_back(std::move(h));
-    else Insert(std::move(h));
+    if (s.runningHooks > 0)
+        s.added.push_back(std::move(h));
+    else
+        Insert(std::move(h));
     return token;
 }
 

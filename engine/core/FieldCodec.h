@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <utility>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,9 +31,12 @@ template <>
 struct FieldCodec<bool> {
     static void Write(const bool& v, Json& out, FieldWriter&) { out = v; }
     static void Read(bool& v, const Json& in, FieldReader& r) {
-        if (in.is_boolean()) v = in.get<bool>();
-        else if (in.is_number_integer()) v = in.get<std::int64_t>() != 0;
-        else r.Fail("expected a bool");
+        if (in.is_boolean())
+            v = in.get<bool>();
+        else if (in.is_number_integer())
+            v = in.get<std::int64_t>() != 0;
+        else
+            r.Fail("expected a bool");
     }
 };
 
@@ -43,19 +46,24 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     static void Read(V& v, const Json& in, FieldReader& r) {
         if (in.is_number_unsigned()) {
             const auto u = in.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) r.Fail("integer out of range");
-            else v = static_cast<V>(u);
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
+                r.Fail("integer out of range");
+            else
+                v = static_cast<V>(u);
         } else if (in.is_number_integer()) {
             const auto i = in.get<std::int64_t>();
-            if (!std::in_range<V>(i)) r.Fail("integer out of range");
-            else v = static_cast<V>(i);
+            if (!std::in_range<V>(i))
+                r.Fail("integer out of range");
+            else
+                v = static_cast<V>(i);
         } else if (in.is_number_float()) {
             const double d = in.get<double>();
             // Checked before the cast: a double out of the type's range is undefined behaviour.
             if (!(d >= static_cast<double>(std::numeric_limits<V>::lowest()) &&
                   d < static_cast<double>(std::numeric_limits<V>::max()) + 1.0))
                 r.Fail("integer out of range");
-            else v = static_cast<V>(d);
+            else
+                v = static_cast<V>(d);
         } else {
             r.Fail("expected an integer");
         }
@@ -64,12 +72,12 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
-    static void Write(const V& v, Json& out, FieldWriter&) {
-        out = static_cast<std::int64_t>(v);
-    }
+    static void Write(const V& v, Json& out, FieldWriter&) { out = static_cast<std::int64_t>(v); }
     static void Read(V& v, const Json& in, FieldReader& r) {
-        if (in.is_number_integer()) v = static_cast<V>(in.get<std::int64_t>());
-        else r.Fail("expected an enumeration value");
+        if (in.is_number_integer())
+            v = static_cast<V>(in.get<std::int64_t>());
+        else
+            r.Fail("expected an enumeration value");
     }
 };
 
@@ -108,9 +116,12 @@ template <>
 struct FieldCodec<double> {
     static void Write(const double& v, Json& out, FieldWriter&) { out = v; }
     static void Read(double& v, const Json& in, FieldReader& r) {
-        if (!in.is_number()) r.Fail("expected a number");
-        else if (!std::isfinite(in.get<double>())) r.Fail("expected a finite number");
-        else v = in.get<double>();
+        if (!in.is_number())
+            r.Fail("expected a number");
+        else if (!std::isfinite(in.get<double>()))
+            r.Fail("expected a finite number");
+        else
+            v = in.get<double>();
     }
 };
 
@@ -118,9 +129,12 @@ template <>
 struct FieldCodec<std::string> {
     static void Write(const std::string& v, Json& out, FieldWriter&) { out = v; }
     static void Read(std::string& v, const Json& in, FieldReader& r) {
-        if (in.is_string()) v = in.get<std::string>();
-        else if (in.is_null()) v.clear();
-        else r.Fail("expected a string");
+        if (in.is_string())
+            v = in.get<std::string>();
+        else if (in.is_null())
+            v.clear();
+        else
+            r.Fail("expected a string");
     }
 };
 
@@ -262,18 +276,20 @@ public:
     };
     template <class V>
     RecordBuilder& Field(std::string name, V R::*member) {
-        entries.push_back(Entry{
-            std::move(name),
-            [member](const R& rec, Json& out, FieldWriter& w) { FieldCodec<V>::Write(rec.*member, out, w); },
-            [member](R& rec, const Json& in, FieldReader& r) { FieldCodec<V>::Read(rec.*member, in, r); },
-            [member](R& rec) { rec.*member = V{}; }});
+        entries.push_back(
+            Entry{std::move(name),
+                  [member](const R& rec, Json& out, FieldWriter& w) { FieldCodec<V>::Write(rec.*member, out, w); },
+                  [member](R& rec, const Json& in, FieldReader& r) { FieldCodec<V>::Read(rec.*member, in, r); },
+                  [member](R& rec) { rec.*member = V{}; }});
         return *this;
     }
     std::vector<Entry> entries;
 };
 
 template <class R>
-concept BoundRecord = requires(RecordBuilder<R>& b) { R::Bind(b); };
+concept BoundRecord = requires(RecordBuilder<R>& b) {
+    R::Bind(b);
+};
 
 template <class R>
 const std::vector<typename RecordBuilder<R>::Entry>& RecordFields() {

@@ -52,8 +52,7 @@ void Log::Write(LogEntry entry) {
         // A subscriber that throws must not take the log down with it.
         try {
             fn(entry);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -78,8 +77,6 @@ void Log::ClearSubscribers() {
     Reg().subs = std::make_shared<std::vector<std::pair<std::uint64_t, Subscriber>>>();
 }
 
-bool Guarded(std::string_view where, const std::function<void()>& fn) {
-    return GuardedCall(where, fn);
-}
+bool Guarded(std::string_view where, const std::function<void()>& fn) { return GuardedCall(where, fn); }
 
 }  // namespace engine

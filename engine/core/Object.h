@@ -20,8 +20,7 @@ struct ObjectProbe {};
 template <class Self>
 struct OtherThan {
     template <class T>
-        requires(!std::is_same_v<T, Self>)
-    OtherThan(ObjectProbe<T>) {}
+    requires(!std::is_same_v<T, Self>) OtherThan(ObjectProbe<T>) {}
 };
 // The nearest registered class among T's proper bases.
 template <class T>
@@ -74,8 +73,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : life_(target ? target->Life() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.LifeBlock()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : life_(other.LifeBlock()) {}
 
     T* Get() const {
         if (!life_ || !life_->target) return nullptr;

@@ -29,39 +29,38 @@ public:
     }
 
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)()) {
         return Add(std::move(name), ArgKind::None, [op](Object& o, const Argument&) { (static_cast<T&>(o).*op)(); });
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(std::string)) {
-        return Add(std::move(name), ArgKind::String, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)(std::string)) {
+        return Add(std::move(name), ArgKind::String,
+                   [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(const std::string&)) {
-        return Add(std::move(name), ArgKind::String, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)(const std::string&)) {
+        return Add(std::move(name), ArgKind::String,
+                   [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.stringValue); });
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(int)) {
-        return Add(std::move(name), ArgKind::Int, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.intValue); });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)(int)) {
+        return Add(std::move(name), ArgKind::Int,
+                   [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.intValue); });
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(float)) {
-        return Add(std::move(name), ArgKind::Float, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.floatValue); });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)(float)) {
+        return Add(std::move(name), ArgKind::Float,
+                   [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.floatValue); });
     }
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*op)(bool)) {
-        return Add(std::move(name), ArgKind::Bool, [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.boolValue); });
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*op)(bool)) {
+        return Add(std::move(name), ArgKind::Bool,
+                   [op](Object& o, const Argument& a) { (static_cast<T&>(o).*op)(a.boolValue); });
     }
     // Object arguments arrive as a handle; the operation receives the target or nullptr.
     template <class C, class U>
-        requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, U>
-    TypeBuilder& Method(std::string name, void (C::*op)(U*)) {
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, U> TypeBuilder& Method(std::string name,
+                                                                                         void (C::*op)(U*)) {
         return Add(std::move(name), ArgKind::Object, [op](Object& o, const Argument& a) {
             (static_cast<T&>(o).*op)(dynamic_cast<U*>(a.objectValue.Get()));
         });
@@ -84,7 +83,7 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
         factory = [] { return std::unique_ptr<Object>(new T()); };
     }
     auto type = std::make_unique<TypeInfo>(std::move(name), base, std::move(factory));
-    if constexpr (requires(TypeBuilder<T>& b) { T::Bind(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Bind(b); }) {
         TypeBuilder<T> builder(*type);
         T::Bind(builder);
     }
@@ -96,22 +95,22 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
 }  // namespace engine
 
 // In the class's source file: defines and registers the type under its qualified name.
-#define ENGINE_REGISTER(Class, QualifiedName)                                            \
-    const ::engine::TypeInfo& Class::StaticType() {                                      \
+#define ENGINE_REGISTER(Class, QualifiedName)                                                         \
+    const ::engine::TypeInfo& Class::StaticType() {                                                   \
         static const ::engine::TypeInfo& type = ::engine::TypeRegistry::Define<Class>(QualifiedName); \
-        return type;                                                                     \
-    }                                                                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool engineRegistered_##Class##_ = (Class::StaticType(), true);  \
+        return type;                                                                                  \
+    }                                                                                                 \
+    namespace {                                                                                       \
+    [[maybe_unused]] const bool engineRegistered_##Class##_ = (Class::StaticType(), true);            \
     }
 
 // For a class template specialisation or a class inside a namespace, where the token
 // paste above cannot form a name: pass a unique tag.
-#define ENGINE_REGISTER_TAGGED(Class, QualifiedName, Tag)                                \
-    const ::engine::TypeInfo& Class::StaticType() {                                      \
+#define ENGINE_REGISTER_TAGGED(Class, QualifiedName, Tag)                                             \
+    const ::engine::TypeInfo& Class::StaticType() {                                                   \
         static const ::engine::TypeInfo& type = ::engine::TypeRegistry::Define<Class>(QualifiedName); \
-        return type;                                                                     \
-    }                                                                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool engineRegistered_##Tag##_ = (Class::StaticType(), true);    \
+        return type;                                                                                  \
+    }                                                                                                 \
+    namespace {                                                                                       \
+    [[maybe_unused]] const bool engineRegistered_##Tag##_ = (Class::StaticType(), true);              \
     }

@@ -35,9 +35,9 @@ const char* ToString(ArgKind kind) {
 }
 
 bool ParseArgKind(std::string_view text, ArgKind& out) {
-    static const std::pair<std::string_view, ArgKind> kinds[] = {
-        {"none", ArgKind::None},   {"string", ArgKind::String}, {"int", ArgKind::Int},
-        {"float", ArgKind::Float}, {"bool", ArgKind::Bool},     {"object", ArgKind::Object}};
+    static const std::pair<std::string_view, ArgKind> kinds[] = {{"none", ArgKind::None}, {"string", ArgKind::String},
+                                                                 {"int", ArgKind::Int},   {"float", ArgKind::Float},
+                                                                 {"bool", ArgKind::Bool}, {"object", ArgKind::Object}};
     for (const auto& [name, kind] : kinds) {
         if (name == text) {
             out = kind;
@@ -60,8 +60,10 @@ Json FloatToJson(float value) {
 std::string FieldReader::Path() const {
     std::string out = "$";
     for (const auto& seg : path_) {
-        if (!seg.empty() && seg[0] == '[') out += seg;
-        else out += "." + seg;
+        if (!seg.empty() && seg[0] == '[')
+            out += seg;
+        else
+            out += "." + seg;
     }
     return out;
 }
@@ -137,7 +139,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 const TypeInfo& Object::StaticType() {
-    static const TypeInfo& type = [] () -> const TypeInfo& {
+    static const TypeInfo& type = []() -> const TypeInfo& {
         auto* t = new TypeInfo("engine.Object", nullptr, {});
         TypeRegistry::Add(*t);
         return *t;

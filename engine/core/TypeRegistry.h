@@ -42,11 +42,36 @@ struct Argument {
     Ref<Object> objectValue;
 
     static Argument None() { return {}; }
-    static Argument String(std::string v) { Argument a; a.kind = ArgKind::String; a.stringValue = std::move(v); return a; }
-    static Argument Int(int v) { Argument a; a.kind = ArgKind::Int; a.intValue = v; return a; }
-    static Argument Float(float v) { Argument a; a.kind = ArgKind::Float; a.floatValue = v; return a; }
-    static Argument Bool(bool v) { Argument a; a.kind = ArgKind::Bool; a.boolValue = v; return a; }
-    static Argument ObjectRef(Ref<Object> v) { Argument a; a.kind = ArgKind::Object; a.objectValue = std::move(v); return a; }
+    static Argument String(std::string v) {
+        Argument a;
+        a.kind = ArgKind::String;
+        a.stringValue = std::move(v);
+        return a;
+    }
+    static Argument Int(int v) {
+        Argument a;
+        a.kind = ArgKind::Int;
+        a.intValue = v;
+        return a;
+    }
+    static Argument Float(float v) {
+        Argument a;
+        a.kind = ArgKind::Float;
+        a.floatValue = v;
+        return a;
+    }
+    static Argument Bool(bool v) {
+        Argument a;
+        a.kind = ArgKind::Bool;
+        a.boolValue = v;
+        return a;
+    }
+    static Argument ObjectRef(Ref<Object> v) {
+        Argument a;
+        a.kind = ArgKind::Object;
+        a.objectValue = std::move(v);
+        return a;
+    }
 };
 
 // Writes object references while a tree is serialised (local ids, external handles).
@@ -140,21 +165,21 @@ const TypeInfo& TypeOf() {
 // complete: Class must be the class the macro sits in, and Base one of its bases with no
 // registered class between them (C++ has no direct-base test; an unregistered helper
 // between them, such as a class template that adds statics, is allowed).
-#define ENGINE_OBJECT(Class, Base)                                                                   \
-public:                                                                                              \
-    using Super = Base;                                                                              \
-    static const ::engine::TypeInfo& StaticType();                                                   \
-    const ::engine::TypeInfo& GetType() const override {                                             \
-        static_assert(std::is_same_v<Class, std::remove_cvref_t<decltype(*this)>>,                   \
-                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Class " is not the class it sits in"); \
-        static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>,                \
-                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not a base of " #Class);    \
-        static_assert(std::is_same_v<::engine::detail::RegisteredSelfOrBase<Base>,                   \
-                                     ::engine::detail::NearestRegisteredBase<Class>>,                \
-                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not the direct base of "   \
-                      #Class " (a registered class sits between them)");                             \
-        return StaticType();                                                                         \
-    }                                                                                                \
-    friend Class* EngineRegisteredAs_(Class*, ::engine::detail::OtherThan<Class>) { return nullptr; } \
-                                                                                                     \
+#define ENGINE_OBJECT(Class, Base)                                                                        \
+public:                                                                                                   \
+    using Super = Base;                                                                                   \
+    static const ::engine::TypeInfo& StaticType();                                                        \
+    const ::engine::TypeInfo& GetType() const override {                                                  \
+        static_assert(std::is_same_v<Class, std::remove_cvref_t<decltype(*this)>>,                        \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Class " is not the class it sits in");    \
+        static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>,                     \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not a base of " #Class);        \
+        static_assert(std::is_same_v<::engine::detail::RegisteredSelfOrBase<Base>,                        \
+                                     ::engine::detail::NearestRegisteredBase<Class>>,                     \
+                      "ENGINE_OBJECT(" #Class ", " #Base "): " #Base " is not the direct base of " #Class \
+                      " (a registered class sits between them)");                                         \
+        return StaticType();                                                                              \
+    }                                                                                                     \
+    friend Class* EngineRegisteredAs_(Class*, ::engine::detail::OtherThan<Class>) { return nullptr; }     \
+                                                                                                          \
 private:

@@ -34,17 +34,13 @@ bool ReadArgument(ArgKind kind, const Json* in, Argument& out, FieldReader& r) {
             if (!v.is_number_integer()) return Refuse(r, "expected an integer");
             out.intValue = v.get<int>();
             return true;
-        case ArgKind::Float:
-            return detail::ReadFloat(v, out.floatValue, r);
+        case ArgKind::Float: return detail::ReadFloat(v, out.floatValue, r);
         case ArgKind::Bool:
             if (!v.is_boolean()) return Refuse(r, "expected a bool");
             out.boolValue = v.get<bool>();
             return true;
-        case ArgKind::Object:
-            out.objectValue = Ref<Object>(ReadTarget(v, r));
-            return true;
-        case ArgKind::None:
-            break;
+        case ArgKind::Object: out.objectValue = Ref<Object>(ReadTarget(v, r)); return true;
+        case ArgKind::None: break;
     }
     return true;
 }

@@ -40,9 +40,9 @@ inline Argument EventArgument(Vector2) { return Argument::None(); }
 Argument EventArgument(Transform* value);
 
 template <class T>
-inline constexpr bool kEventArgument = std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-                                       std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> ||
-                                       std::is_same_v<T, Transform*>;
+inline constexpr bool kEventArgument =
+    std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Transform*>;
 }  // namespace detail
 
 template <class... Args>
@@ -98,12 +98,18 @@ private:
     friend struct FieldCodec;
 
     static constexpr ArgKind DynamicKind() {
-        if constexpr (sizeof...(Args) == 0) return ArgKind::None;
-        else if constexpr ((... && std::is_same_v<Args, float>)) return ArgKind::Float;
-        else if constexpr ((... && std::is_same_v<Args, bool>)) return ArgKind::Bool;
-        else if constexpr ((... && std::is_same_v<Args, std::string>)) return ArgKind::String;
-        else if constexpr ((... && std::is_same_v<Args, Vector2>)) return ArgKind::None;
-        else return ArgKind::Object;
+        if constexpr (sizeof...(Args) == 0)
+            return ArgKind::None;
+        else if constexpr ((... && std::is_same_v<Args, float>))
+            return ArgKind::Float;
+        else if constexpr ((... && std::is_same_v<Args, bool>))
+            return ArgKind::Bool;
+        else if constexpr ((... && std::is_same_v<Args, std::string>))
+            return ArgKind::String;
+        else if constexpr ((... && std::is_same_v<Args, Vector2>))
+            return ArgKind::None;
+        else
+            return ArgKind::Object;
     }
     bool InRange(int index) const { return index >= 0 && static_cast<size_t>(index) < authored_.size(); }
 

@@ -132,7 +132,8 @@ std::unique_ptr<Font> Font::LoadFromFile(const std::filesystem::path& path) {
     font->SetPath(path.generic_string());
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Warning("Font '" + font->GetName() + "' cannot be opened at '" + path.string() + "'; its text measures as empty");
+        Log::Warning("Font '" + font->GetName() + "' cannot be opened at '" + path.string() +
+                     "'; its text measures as empty");
         return font;
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

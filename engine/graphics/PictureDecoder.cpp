@@ -6,8 +6,9 @@
 #include <new>
 
 #include <jpeglib.h>
-#include <jerror.h>
 #include <png.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace engine {
 namespace {
@@ -143,10 +144,8 @@ void JpegMessage(j_common_ptr info, int level) {
         case JWRN_MUST_RESYNC:
         case JWRN_HIT_MARKER:
         case JWRN_BOGUS_PROGRESSION:
-        case JWRN_NOT_SEQUENTIAL:
-            JpegErrorExit(info);
-        default:
-            return;
+        case JWRN_NOT_SEQUENTIAL: JpegErrorExit(info);
+        default: return;
     }
 }
 

@@ -118,10 +118,12 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 
 void Texture2D::CopyFrom(const Texture2D& from, Rect rect, int destX, int destY, const char* sourceName) {
     auto text = [](float v) { return std::to_string(v); };
-    const std::string described = "(" + text(rect.x) + ", " + text(rect.y) + ", " + text(rect.width) + ", " + text(rect.height) + ")";
+    const std::string described =
+        "(" + text(rect.x) + ", " + text(rect.y) + ", " + text(rect.width) + ", " + text(rect.height) + ")";
     const float limit = static_cast<float>(MAX_SIZE) * 4;
     if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height) ||
-        std::fabs(rect.x) > limit || std::fabs(rect.y) > limit || std::fabs(rect.width) > limit || std::fabs(rect.height) > limit) {
+        std::fabs(rect.x) > limit || std::fabs(rect.y) > limit || std::fabs(rect.width) > limit ||
+        std::fabs(rect.height) > limit) {
         Log::Warning("Texture2D.ReadPixels: rectangle " + described + " refused, nothing read");
         return;
     }
@@ -132,8 +134,9 @@ void Texture2D::CopyFrom(const Texture2D& from, Rect rect, int destX, int destY,
     const int fromX = std::max(x0, 0), toX = std::min(x0 + w, from.width_);
     const int fromY = std::max(y0, 0), toY = std::min(y0 + h, from.height_);
     if (fromX != x0 || fromY != y0 || toX != x0 + w || toY != y0 + h) {
-        Log::Warning("Texture2D.ReadPixels: rectangle " + described + " reaches outside the " + std::to_string(from.width_) +
-                     "x" + std::to_string(from.height_) + " " + sourceName + "; only the part on it is read");
+        Log::Warning("Texture2D.ReadPixels: rectangle " + described + " reaches outside the " +
+                     std::to_string(from.width_) + "x" + std::to_string(from.height_) + " " + sourceName +
+                     "; only the part on it is read");
     }
     for (int y = fromY; y < toY; ++y) {
         const int ty = destY + (y - y0);
@@ -141,7 +144,8 @@ void Texture2D::CopyFrom(const Texture2D& from, Rect rect, int destX, int destY,
         for (int x = fromX; x < toX; ++x) {
             const int tx = destX + (x - x0);
             if (tx < 0 || tx >= width_) continue;
-            Color32 c = from.pixels_[static_cast<size_t>(y) * static_cast<size_t>(from.width_) + static_cast<size_t>(x)];
+            Color32 c =
+                from.pixels_[static_cast<size_t>(y) * static_cast<size_t>(from.width_) + static_cast<size_t>(x)];
             if (format_ == TextureFormat::RGB24) c.a = 255;
             pixels_[static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)] = c;
         }
@@ -170,7 +174,8 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
         const std::uint8_t* row = picture.rgba.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
             const std::uint8_t* p = row + static_cast<size_t>(x) * 4;
-            pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {p[0], p[1], p[2], p[3]};
+            pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {p[0], p[1], p[2],
+                                                                                                 p[3]};
         }
     }
     Apply();
@@ -185,7 +190,8 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<std::uint8_t> out;
     if (!CheckReadable("EncodeToPNG") || width_ == 0 || height_ == 0) return out;
     const int comp = format_ == TextureFormat::RGBA32 ? 4 : 3;
-    std::vector<std::uint8_t> rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(comp));
+    std::vector<std::uint8_t> rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
+                                   static_cast<size_t>(comp));
     size_t k = 0;
     for (int y = height_ - 1; y >= 0; --y) {
         for (int x = 0; x < width_; ++x) {

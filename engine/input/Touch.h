@@ -8,8 +8,8 @@ enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancele
 
 struct Touch {
     int fingerId = 0;
-    Vector2 position;        // screen pixels, origin at the bottom left
-    Vector2 deltaPosition;   // since the previous frame
+    Vector2 position;       // screen pixels, origin at the bottom left
+    Vector2 deltaPosition;  // since the previous frame
     TouchPhase phase = TouchPhase::Began;
 };
 

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 struct State {
     std::mutex mutex;
     PrefsDatabase db;
-    PrefMap values;      // what every read sees: stored rows with pending changes applied
-    PrefKeySet dirty;    // keys changed since the last save; absent from `values` = deleted
+    PrefMap values;         // what every read sees: stored rows with pending changes applied
+    PrefKeySet dirty;       // keys changed since the last save; absent from `values` = deleted
     bool clearAll = false;  // DeleteAll since the last save
     PlayerPrefs::Durability durability = PlayerPrefs::Durability::Process;
     std::uint32_t pageLimit = 0;
@@ -55,8 +55,8 @@ std::size_t PendingCount(const State& s) { return s.dirty.size() + (s.clearAll ?
 bool SaveLocked(State& s, Warnings& warnings) {
     if (s.dirty.empty() && !s.clearAll) return true;
     if (!s.db.IsOpen()) {
-        warnings.push_back("PlayerPrefs: save failed, the store is not open; " +
-                           std::to_string(PendingCount(s)) + " changes kept in memory");
+        warnings.push_back("PlayerPrefs: save failed, the store is not open; " + std::to_string(PendingCount(s)) +
+                           " changes kept in memory");
         return false;
     }
     std::string error;
@@ -128,9 +128,8 @@ bool PlayerPrefs::Open(const fs::path& folder) {
         if (result == PrefsDatabase::OpenResult::Unreadable) {
             auto aside = PrefsDatabase::MoveAside(file, ec);
             if (aside) {
-                warnings.push_back("PlayerPrefs: " + Quoted(file) + " could not be read (" +
-                                   reason + "); moved it aside to " + Quoted(*aside) +
-                                   " and started a fresh store");
+                warnings.push_back("PlayerPrefs: " + Quoted(file) + " could not be read (" + reason +
+                                   "); moved it aside to " + Quoted(*aside) + " and started a fresh store");
                 loaded.clear();
                 movedAside = true;
                 result = s.db.Open(file, loaded, warnings, reason);
@@ -207,13 +206,9 @@ std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue
     return GetTyped<std::int32_t>(key, defaultValue);
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    return GetTyped<float>(key, defaultValue);
-}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return GetTyped<float>(key, defaultValue); }
 
-bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
-    return GetTyped<bool>(key, defaultValue);
-}
+bool PlayerPrefs::GetBool(std::string_view key, bool defaultValue) { return GetTyped<bool>(key, defaultValue); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     State& s = S();
@@ -233,9 +228,7 @@ std::optional<PrefValue> PlayerPrefs::GetValue(std::string_view key) {
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Put(key, value); }
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Put(key, value); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 void PlayerPrefs::SetBool(std::string_view key, bool value) { Put(key, value); }
 void PlayerPrefs::SetNullString(std::string_view key) { Put(key, NullString{}); }
 

@@ -9,8 +9,7 @@ namespace engine {
 bool PrefsCheckpointer::Start(const std::filesystem::path& file) {
     Stop();
     // A first read makes the connection see the log; until then it would checkpoint nothing.
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

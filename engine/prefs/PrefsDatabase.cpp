@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -63,8 +63,7 @@ PrefValue DecodeValue(sqlite3_stmt* stmt, bool tagKnown, std::int64_t tag, bool&
             if (v == 0 || v == 1) return v == 1;
         } else if (tag == TAG_INT && type == SQLITE_INTEGER) {
             std::int64_t v = sqlite3_column_int64(stmt, 2);
-            if (v >= std::numeric_limits<std::int32_t>::min() &&
-                v <= std::numeric_limits<std::int32_t>::max()) {
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
                 return static_cast<std::int32_t>(v);
             }
         } else if (tag == TAG_FLOAT && type == SQLITE_FLOAT) {
@@ -81,8 +80,7 @@ PrefValue DecodeValue(sqlite3_stmt* stmt, bool tagKnown, std::int64_t tag, bool&
     switch (type) {
         case SQLITE_INTEGER: {
             std::int64_t v = sqlite3_column_int64(stmt, 2);
-            if (v >= std::numeric_limits<std::int32_t>::min() &&
-                v <= std::numeric_limits<std::int32_t>::max()) {
+            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
                 return static_cast<std::int32_t>(v);
             }
             // Too wide for an int: keep every digit rather than clamp.
@@ -152,8 +150,7 @@ bool PrefsDatabase::Step(sqlite3_stmt* stmt, std::string& error) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& rows,
-                                              std::vector<std::string>& warnings,
+PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& rows, std::vector<std::string>& warnings,
                                               std::string& reason) {
     Close();
     file_ = file;
@@ -168,15 +165,13 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const fs::path& file, PrefMap& row
         return OpenResult::Unreadable;
     }
     int rc = sqlite3_open_v2(file.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                 SQLITE_OPEN_EXRESCODE,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                              nullptr);
     if (rc != SQLITE_OK) {
         reason = ErrorText(rc);
         Close();
         // A name we cannot open at all (a folder, no permission) still goes aside.
-        return existed && (rc & 0xff) == SQLITE_CANTOPEN ? OpenResult::Unreadable
-                                                         : OpenResult::Failed;
+        return existed && (rc & 0xff) == SQLITE_CANTOPEN ? OpenResult::Unreadable : OpenResult::Failed;
     }
     // Nothing waits for a lock: another holder fails the open or save. The lock stays in
     // normal mode, since the checkpoint worker's connection shares the log's index.
@@ -232,8 +227,7 @@ int PrefsDatabase::OnLogCommit(void* self, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
-                                                      std::vector<std::string>& warnings,
+PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows, std::vector<std::string>& warnings,
                                                       std::string& reason) {
     // Only a passing condition (a lock, I/O, memory, space) leaves the file be: anything
     // else SQLite refuses now it would refuse at every start, and the store would never keep
@@ -285,8 +279,7 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
     // its key's own.
     bool hasTable = false;
     bool hasOther = false;
-    rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const std::string type = ColumnBytes(stmt, 0);
@@ -329,8 +322,8 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
     if (rc != SQLITE_ROW) return classify(rc);
     walMode_ = journal == "wal";
     if (!walMode_) {
-        warnings.push_back("PlayerPrefs: \"" + file_.string() +
-                           "\" cannot use a write-ahead log here (journal mode " + journal + ")");
+        warnings.push_back("PlayerPrefs: \"" + file_.string() + "\" cannot use a write-ahead log here (journal mode " +
+                           journal + ")");
     }
     if (!hasTable && !Exec(TABLE_SQL, error)) {
         reason = error;
@@ -342,8 +335,7 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
         rc = SQLITE_OK;
         if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
             // No key can reach it; left in the file as it is.
-            warnings.push_back("PlayerPrefs: a row of \"" + file_.string() +
-                               "\" has no key; ignored");
+            warnings.push_back("PlayerPrefs: a row of \"" + file_.string() + "\" has no key; ignored");
             continue;
         }
         std::string key = ColumnBytes(stmt, 0);
@@ -353,9 +345,9 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
         PrefValue value = DecodeValue(stmt, tagKnown, tag, expected);
         if (!expected) {
             std::string tagText = tagKnown ? std::to_string(tag) : StorageName(sqlite3_column_type(stmt, 1));
-            warnings.push_back("PlayerPrefs: key \"" + key + "\" holds an unexpected value (type " +
-                               tagText + ", stored as " + StorageName(sqlite3_column_type(stmt, 2)) +
-                               "); read as " + PrefTypeName(value));
+            warnings.push_back("PlayerPrefs: key \"" + key + "\" holds an unexpected value (type " + tagText +
+                               ", stored as " + StorageName(sqlite3_column_type(stmt, 2)) + "); read as " +
+                               PrefTypeName(value));
         }
         rows.insert_or_assign(std::move(key), std::move(value));
     }
@@ -367,8 +359,7 @@ PrefsDatabase::OpenResult PrefsDatabase::CheckAndLoad(PrefMap& rows,
 
     if (!Prepare("BEGIN IMMEDIATE", &begin_, error) || !Prepare("COMMIT", &commit_, error) ||
         !Prepare("ROLLBACK", &rollback_, error) ||
-        !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &upsert_,
-                 error) ||
+        !Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", &upsert_, error) ||
         !Prepare("DELETE FROM prefs WHERE key = ?1", &remove_, error) ||
         !Prepare("DELETE FROM prefs", &removeAll_, error)) {
         reason = error;
@@ -430,9 +421,9 @@ bool PrefsDatabase::BindValue(const PrefValue& value) {
     } else if (const float* f = std::get_if<float>(&value)) {
         rc = sqlite3_bind_int64(upsert_, 2, TAG_FLOAT);
         if (rc == SQLITE_OK) {
-            rc = std::isnan(*f) ? sqlite3_bind_text(upsert_, 3, NAN_TEXT.data(),
-                                                    static_cast<int>(NAN_TEXT.size()), SQLITE_STATIC)
-                                : sqlite3_bind_double(upsert_, 3, *f);
+            rc = std::isnan(*f)
+                     ? sqlite3_bind_text(upsert_, 3, NAN_TEXT.data(), static_cast<int>(NAN_TEXT.size()), SQLITE_STATIC)
+                     : sqlite3_bind_double(upsert_, 3, *f);
         }
     } else if (const std::string* s = std::get_if<std::string>(&value)) {
         rc = sqlite3_bind_int64(upsert_, 2, TAG_STRING);
@@ -446,8 +437,7 @@ bool PrefsDatabase::BindValue(const PrefValue& value) {
     return rc == SQLITE_OK;
 }
 
-bool PrefsDatabase::Write(const PrefMap& values, const PrefKeySet& dirty, bool clearAll,
-                          std::string& error) {
+bool PrefsDatabase::Write(const PrefMap& values, const PrefKeySet& dirty, bool clearAll, std::string& error) {
     if (db_ == nullptr) {
         error = "not open";
         return false;
@@ -458,8 +448,7 @@ bool PrefsDatabase::Write(const PrefMap& values, const PrefKeySet& dirty, bool c
         const std::string& key = *it;
         auto found = values.find(key);
         sqlite3_stmt* stmt = found != values.end() ? upsert_ : remove_;
-        ok = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
-             SQLITE_OK;
+        ok = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
         if (ok && found != values.end()) ok = BindValue(found->second);
         if (!ok) error = ErrorText(sqlite3_errcode(db_));
         ok = ok && Step(stmt, error);
@@ -481,8 +470,7 @@ void PrefsDatabase::SetSynchronousFull(bool full) {
 
 void PrefsDatabase::LimitPages(std::uint32_t maxPages) {
     if (db_ == nullptr) return;
-    std::string sql = "PRAGMA max_page_count = " +
-                      std::to_string(maxPages == 0 ? 0xfffffffeu : maxPages);
+    std::string sql = "PRAGMA max_page_count = " + std::to_string(maxPages == 0 ? 0xfffffffeu : maxPages);
     std::string ignored;
     Exec(sql.c_str(), ignored);
 }

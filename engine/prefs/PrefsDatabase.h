@@ -25,9 +25,7 @@ namespace engine {
 // Lets the maps be searched by string_view without building a std::string per call.
 struct PrefKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept {
-        return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 
 using PrefMap = std::unordered_map<std::string, PrefValue, PrefKeyHash, std::equal_to<>>;
@@ -49,8 +47,8 @@ public:
     // Opens `file` (creating it when missing), checks it and loads every row into `rows`.
     // A row whose value does not match its type tag is loaded as what it holds and adds a
     // line to `warnings`. On failure `reason` says why and the database is closed.
-    OpenResult Open(const std::filesystem::path& file, PrefMap& rows,
-                    std::vector<std::string>& warnings, std::string& reason);
+    OpenResult Open(const std::filesystem::path& file, PrefMap& rows, std::vector<std::string>& warnings,
+                    std::string& reason);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& File() const { return file_; }
@@ -66,8 +64,7 @@ public:
     // Renames `file` and its -wal, -shm and -journal companions to
     // "<file>.corrupt-<yyyyMMddTHHmmss>[-n]" (+ the same suffixes). Returns the new name of
     // the main file, or nothing (with `ec`) when the main file or a companion would not move.
-    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
-                                                          std::error_code& ec);
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::error_code& ec);
 
     // The log size, in pages, at which a save asks the worker for a checkpoint.
     static constexpr int CHECKPOINT_PAGES = 1000;

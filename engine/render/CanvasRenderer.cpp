@@ -124,7 +124,8 @@ public:
                                   : Rgba{ca.r * l0 + cb.r * l1 + cq.r * l2, ca.g * l0 + cb.g * l1 + cq.g * l2,
                                          ca.b * l0 + cb.b * l1 + cq.b * l2, ca.a * l0 + cb.a * l1 + cq.a * l2};
                 if (sampled) {
-                    color = color * Sample(*texture, ua.x * l0 + ub.x * l1 + uq.x * l2, ua.y * l0 + ub.y * l1 + uq.y * l2);
+                    color =
+                        color * Sample(*texture, ua.x * l0 + ub.x * l1 + uq.x * l2, ua.y * l0 + ub.y * l1 + uq.y * l2);
                 }
                 Blend(x, y, color);
             }
@@ -139,7 +140,8 @@ public:
             for (int col = 0; col < g.width; ++col) {
                 const int x = left + col;
                 if (x < clipX0_ || x > clipX1_) continue;
-                const std::uint8_t cover = g.coverage[static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(col)];
+                const std::uint8_t cover =
+                    g.coverage[static_cast<size_t>(row) * static_cast<size_t>(g.width) + static_cast<size_t>(col)];
                 if (cover) Blend(x, y, c, cover / 255.0f);
             }
         }
@@ -165,7 +167,9 @@ private:
     static std::int64_t Snap(float v) {
         return static_cast<std::int64_t>(std::lround(std::clamp(v, -LIMIT, LIMIT) * static_cast<float>(ONE)));
     }
-    static std::int64_t Edge(Fixed a, Fixed b, Fixed p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+    static std::int64_t Edge(Fixed a, Fixed b, Fixed p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    }
     // Of the two directions of an edge, exactly one owns the pixels on it.
     static bool Owns(Fixed a, Fixed b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
 
@@ -258,8 +262,8 @@ void DrawText(Canvas2D& out, const CanvasDrawItem& item, const TextBlock& text) 
             size_t end = start;
             std::string run;
             std::vector<std::uint32_t> starts;
-            while (end < line.glyphs.size() && line.glyphs[end].size == first.size && line.glyphs[end].bold == first.bold &&
-                   line.glyphs[end].italic == first.italic) {
+            while (end < line.glyphs.size() && line.glyphs[end].size == first.size &&
+                   line.glyphs[end].bold == first.bold && line.glyphs[end].italic == first.italic) {
                 starts.push_back(static_cast<std::uint32_t>(run.size()));
                 utf8::Append(run, line.glyphs[end].codepoint);
                 ++end;
@@ -303,7 +307,8 @@ void Draw(Canvas2D& out, const CanvasDrawItem& item) {
         block.lineSpacing = text->lineSpacing();
         block.truncate = text->verticalOverflow() == Text::VerticalWrapMode::Truncate;
         block.bold = text->fontStyle() == Text::FontStyle::Bold || text->fontStyle() == Text::FontStyle::BoldAndItalic;
-        block.italic = text->fontStyle() == Text::FontStyle::Italic || text->fontStyle() == Text::FontStyle::BoldAndItalic;
+        block.italic =
+            text->fontStyle() == Text::FontStyle::Italic || text->fontStyle() == Text::FontStyle::BoldAndItalic;
         DrawText(out, item, block);
     } else if (auto* label = dynamic_cast<RichTextLabel*>(g)) {
         TextBlock block;

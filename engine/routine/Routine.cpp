@@ -126,8 +126,7 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
 }
 
 size_t RoutineScheduler::RunningCount() {
-    return static_cast<size_t>(std::count_if(States().begin(), States().end(),
-                                             [](const auto& s) { return !s->done; }));
+    return static_cast<size_t>(std::count_if(States().begin(), States().end(), [](const auto& s) { return !s->done; }));
 }
 
 namespace {

@@ -71,8 +71,8 @@ struct RoutineState {
     Ref<Behaviour> owner;
     std::string where;
     WaitKind wait = WaitKind::None;
-    double until = 0;     // scaled or real time to reach
-    int waitFrame = 0;    // frame in which the wait began
+    double until = 0;   // scaled or real time to reach
+    int waitFrame = 0;  // frame in which the wait began
     std::function<bool()> condition;
     bool conditionValue = true;  // true: wait until condition holds; false: while it holds
     std::shared_ptr<RoutineState> other;
@@ -115,13 +115,21 @@ struct WaitAwaiter {
 // Resume next frame, after the updates.
 inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(WaitKind::NextFrame); }
 // Resume once this many seconds of scaled time have passed (never in the same frame).
-inline detail::WaitAwaiter WaitForSeconds(float seconds) { return detail::WaitAwaiter(WaitKind::ScaledSeconds, seconds); }
-inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return detail::WaitAwaiter(WaitKind::RealSeconds, seconds); }
+inline detail::WaitAwaiter WaitForSeconds(float seconds) {
+    return detail::WaitAwaiter(WaitKind::ScaledSeconds, seconds);
+}
+inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return detail::WaitAwaiter(WaitKind::RealSeconds, seconds);
+}
 inline detail::WaitAwaiter WaitForFixedUpdate() { return detail::WaitAwaiter(WaitKind::FixedStep); }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return detail::WaitAwaiter(WaitKind::EndOfFrame); }
 // Checked once per frame, from the next frame on.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) { return detail::WaitAwaiter(WaitKind::Condition, 0, std::move(c), true); }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) { return detail::WaitAwaiter(WaitKind::Condition, 0, std::move(c), false); }
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
+    return detail::WaitAwaiter(WaitKind::Condition, 0, std::move(c), true);
+}
+inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
+    return detail::WaitAwaiter(WaitKind::Condition, 0, std::move(c), false);
+}
 
 // The frame loop's side of routines.
 class RoutineScheduler {

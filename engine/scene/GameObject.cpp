@@ -34,8 +34,10 @@ void GameObject::SetActive(bool value) {
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy_;
     if (was == now) return;
-    if (now) World::Activated(*this);
-    else World::Deactivated(*this);
+    if (now)
+        World::Activated(*this);
+    else
+        World::Deactivated(*this);
 }
 
 Scene* GameObject::scene() const { return transform_->root()->gameObject()->scene_; }
@@ -45,9 +47,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         Log::Error("AddComponent: cannot add a component of type '" + type.Name() + "' to '" + name_ + "'");
         return nullptr;
     }
-    return AddComponent(type, [&type] {
-        return std::unique_ptr<Component>(static_cast<Component*>(type.Create().release()));
-    });
+    return AddComponent(
+        type, [&type] { return std::unique_ptr<Component>(static_cast<Component*>(type.Create().release())); });
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type, const std::function<std::unique_ptr<Component>()>& make) {
@@ -81,7 +82,8 @@ Component* GameObject::AddComponent(const TypeInfo& type, const std::function<st
         Ref<Behaviour> ref(b);
         if (activeInHierarchy()) {
             World::Wake(*b);
-            if (ref && b->enabled_ && !b->enableNotified_ && !b->destroying_ && activeInHierarchy()) World::NotifyEnable(*b);
+            if (ref && b->enabled_ && !b->enableNotified_ && !b->destroying_ && activeInHierarchy())
+                World::NotifyEnable(*b);
         }
     }
     return c;

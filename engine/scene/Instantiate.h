@@ -20,8 +20,7 @@ Component* InstantiateComponent(Component* original, Transform* parent);
 
 // Copies the component's whole object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent = nullptr) {
     return static_cast<T*>(detail::InstantiateComponent(original, parent));
 }
 

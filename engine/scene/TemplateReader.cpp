@@ -111,14 +111,20 @@ bool TemplateReader::ReadKey(const Json& j, const char* key, V& out) {
     if (it == j.end()) return true;
     Scope s(*this, key);
     if constexpr (std::is_same_v<V, std::string>) {
-        if (it->is_string()) out = it->template get<std::string>();
-        else Fail("expected a string");
+        if (it->is_string())
+            out = it->template get<std::string>();
+        else
+            Fail("expected a string");
     } else if constexpr (std::is_same_v<V, bool>) {
-        if (it->is_boolean()) out = it->template get<bool>();
-        else Fail("expected a bool");
+        if (it->is_boolean())
+            out = it->template get<bool>();
+        else
+            Fail("expected a bool");
     } else {
-        if (it->is_number_integer()) out = it->template get<V>();
-        else Fail("expected an integer");
+        if (it->is_number_integer())
+            out = it->template get<V>();
+        else
+            Fail("expected an integer");
     }
     return !failed_;
 }
@@ -332,8 +338,8 @@ Object* TemplateReader::ReadAsset(const std::string& path, const TypeInfo& expec
         return nullptr;
     }
     if (!asset->GetType().IsA(expected)) {
-        Log::Warning(Where() + ": asset '" + path + "' is a " + asset->GetType().Name() + ", not a " +
-                     expected.Name() + "; it reads as none");
+        Log::Warning(Where() + ": asset '" + path + "' is a " + asset->GetType().Name() + ", not a " + expected.Name() +
+                     "; it reads as none");
         return nullptr;
     }
     return asset;

@@ -57,8 +57,7 @@ Json TemplateWriter::WriteObject(const GameObject& go) {
     j["tag"] = go.tag;
     j["layer"] = go.layer;
     const Transform* t = go.transform();
-    j["transform"] = Json::object(
-        {{"id", IdOf(t)}, {"type", t->GetType().Name()}, {"fields", WriteFields(*t)}});
+    j["transform"] = Json::object({{"id", IdOf(t)}, {"type", t->GetType().Name()}, {"fields", WriteFields(*t)}});
     Json components = Json::array();
     for (const auto& c : go.components()) {
         if (c.get() == t) continue;

@@ -47,13 +47,9 @@ void Transform::SetLocalScale(Vector3 v) {
     Moved();
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 v) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
-}
+void Transform::SetPosition(Vector3 v) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(v) : v); }
 
 Quaternion Transform::rotation() const {
     const Quaternion local = Quaternion::Euler(localEuler_);
@@ -79,9 +75,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {SafeDiv(d.x, s.x), SafeDiv(d.y, s.y), SafeDiv(d.z, s.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 local) const {
-    return rotation() * Vector3::Scale(lossyScale(), local);
-}
+Vector3 Transform::TransformVector(Vector3 local) const { return rotation() * Vector3::Scale(lossyScale(), local); }
 
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
     const Vector3 d = rotation().Inverse() * world;
@@ -127,8 +121,10 @@ void Transform::SetSiblingIndex(int index) {
         const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + clamped, item);
     };
-    if (parent_) move(parent_->children_, this);
-    else if (gameObject()->scene_) move(gameObject()->scene_->roots_, gameObject());
+    if (parent_)
+        move(parent_->children_, this);
+    else if (gameObject()->scene_)
+        move(gameObject()->scene_->roots_, gameObject());
     PlacementChanged();
 }
 
@@ -171,8 +167,10 @@ void Transform::AttachTo(Transform* parent, int index) {
     PlacementChanged();
     parent_ = parent;
     auto& list = parent->children_;
-    if (index < 0 || index > static_cast<int>(list.size())) list.push_back(this);
-    else list.insert(list.begin() + index, this);
+    if (index < 0 || index > static_cast<int>(list.size()))
+        list.push_back(this);
+    else
+        list.insert(list.begin() + index, this);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -205,8 +203,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     OnParentChanged();
     const bool nowActive = go->activeInHierarchy();
     if (wasActive != nowActive) {
-        if (nowActive) World::Activated(*go);
-        else World::Deactivated(*go);
+        if (nowActive)
+            World::Activated(*go);
+        else
+            World::Deactivated(*go);
     }
 }
 

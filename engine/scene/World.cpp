@@ -75,8 +75,10 @@ void World::AddRoot(GameObject* go, int index) {
     if (!go->scene_) go->scene_ = S().active.get();
     auto& roots = go->scene_->roots_;
     if (std::find(roots.begin(), roots.end(), go) != roots.end()) return;
-    if (index < 0 || index > static_cast<int>(roots.size())) roots.push_back(go);
-    else roots.insert(roots.begin() + index, go);
+    if (index < 0 || index > static_cast<int>(roots.size()))
+        roots.push_back(go);
+    else
+        roots.insert(roots.begin() + index, go);
 }
 
 void World::RemoveRoot(GameObject* go) {
@@ -170,9 +172,7 @@ void World::DontDestroyOnLoad(Object* object) {
     AddRoot(root);
 }
 
-bool World::IsPersistent(const GameObject* object) {
-    return object && object->scene() == S().persistent.get();
-}
+bool World::IsPersistent(const GameObject* object) { return object && object->scene() == S().persistent.get(); }
 
 void World::LoadEmptyScene(std::string name) {
     auto roots = S().active->roots_;

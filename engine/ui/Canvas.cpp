@@ -25,7 +25,8 @@ std::vector<Ref<Canvas>>& Registry() {
 
 const Canvas* CanvasOn(const GameObject* go, bool enabledOnly) {
     for (const auto& c : go->components()) {
-        if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && (!enabledOnly || canvas->enabled())) return canvas;
+        if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && (!enabledOnly || canvas->enabled()))
+            return canvas;
     }
     return nullptr;
 }

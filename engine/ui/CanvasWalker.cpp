@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <tuple>
+#include <utility>
 
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -332,8 +332,8 @@ private:
                 auto* canvas = static_cast<Canvas*>(comp);
                 if (!canvas->enabled()) return;  // a disabled canvas hides its subtree
                 if (!isRoot && canvas->overrideSorting()) {
-                    units_.push_back({canvas, canvas->sortingLayerID(), canvas->sortingOrder(),
-                                      static_cast<int>(units_.size())});
+                    units_.push_back(
+                        {canvas, canvas->sortingLayerID(), canvas->sortingOrder(), static_cast<int>(units_.size())});
                     n.unit = static_cast<int>(units_.size()) - 1;
                     n.clipped = false;  // drawn apart from the masks above
                 }
@@ -408,7 +408,8 @@ private:
             if (boxes_) {
                 // A tree that no longer matches its boxes (a change that bumped no version)
                 // is walked whole from here on.
-                if (static_cast<size_t>(here) >= boxes_->size() || (*boxes_)[static_cast<size_t>(here)].transform != child) {
+                if (static_cast<size_t>(here) >= boxes_->size() ||
+                    (*boxes_)[static_cast<size_t>(here)].transform != child) {
                     boxes_ = nullptr;
                 } else {
                     childBox = (*boxes_)[static_cast<size_t>(here)].end;
@@ -475,7 +476,8 @@ void WalkRoots(Walk& walk) {
     };
     std::vector<Root> roots;
     for (Canvas* c : Canvas::EnabledCanvases()) {
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, c->sortingLayerID(), c->sortingOrder(), {}});
+        if (c->isActiveAndEnabled() && c->isRootCanvas())
+            roots.push_back({c, c->sortingLayerID(), c->sortingOrder(), {}});
     }
     if (roots.empty()) return;
     if (roots.size() > 1) {

@@ -50,7 +50,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         const int columns = Fit(SizeOnAxis(0) - static_cast<float>(padding_.horizontal()), cellSize_.x, spacing_.x);
         rows = CeilDiv(n, columns);
     }
-    const float size = static_cast<float>(padding_.vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
+    const float size =
+        static_cast<float>(padding_.vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
     SetLayoutInputForAxis(size, size, -1, 1);
 }
 
@@ -106,10 +107,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x),
-                          cellSize_.x);
-        SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y),
-                          cellSize_.y);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 0,
+                          start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
+        SetChildAlongAxis(children[static_cast<size_t>(i)], 1,
+                          start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
     }
 }
 

@@ -116,7 +116,8 @@ void Image::SetNativeSize() {
 Rect Image::DrawingRect() const {
     Rect r = RectOf(transform());
     const Sprite* s = sprite_.Get();
-    if (!preserveAspect_ || !s || s->rect().height <= 0 || r.height <= 0 || (type_ != Type::Simple && type_ != Type::Filled)) {
+    if (!preserveAspect_ || !s || s->rect().height <= 0 || r.height <= 0 ||
+        (type_ != Type::Simple && type_ != Type::Filled)) {
         return r;
     }
     const float spriteRatio = s->rect().width / s->rect().height;
@@ -175,8 +176,10 @@ void Image::SlicedMesh(UIMesh& mesh, Rect r, Rect uv) const {
     const float th = tex && tex->height() > 0 ? static_cast<float>(tex->height()) : s->rect().height;
     const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
-    const float us[4] = {uv.xMin(), uv.xMin() + (tw > 0 ? border.x / tw : 0), uv.xMax() - (tw > 0 ? border.z / tw : 0), uv.xMax()};
-    const float vs[4] = {uv.yMin(), uv.yMin() + (th > 0 ? border.y / th : 0), uv.yMax() - (th > 0 ? border.w / th : 0), uv.yMax()};
+    const float us[4] = {uv.xMin(), uv.xMin() + (tw > 0 ? border.x / tw : 0), uv.xMax() - (tw > 0 ? border.z / tw : 0),
+                         uv.xMax()};
+    const float vs[4] = {uv.yMin(), uv.yMin() + (th > 0 ? border.y / th : 0), uv.yMax() - (th > 0 ? border.w / th : 0),
+                         uv.yMax()};
     const Color c = color();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -194,8 +197,10 @@ void Image::FilledMesh(UIMesh& mesh, Rect r, Rect uv) const {
     if (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) {
         const bool fromEnd = fillOrigin_ == 1;
         float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
-        if (fillMethod_ == FillMethod::Horizontal) (fromEnd ? s0 : s1) = fromEnd ? 1 - fill : fill;
-        else (fromEnd ? t0 : t1) = fromEnd ? 1 - fill : fill;
+        if (fillMethod_ == FillMethod::Horizontal)
+            (fromEnd ? s0 : s1) = fromEnd ? 1 - fill : fill;
+        else
+            (fromEnd ? t0 : t1) = fromEnd ? 1 - fill : fill;
         mesh.AddQuad(At(r, uv, c, s0, t0), At(r, uv, c, s0, t1), At(r, uv, c, s1, t1), At(r, uv, c, s1, t0));
         return;
     }
@@ -218,8 +223,10 @@ void Image::FilledMesh(UIMesh& mesh, Rect r, Rect uv) const {
     } else {
         static const float starts[4] = {-90, 0, 90, 180};
         lo = hi = starts[origin];
-        if (fillClockwise_) lo -= 360;
-        else hi += 360;
+        if (fillClockwise_)
+            lo -= 360;
+        else
+            hi += 360;
     }
     const float range = hi - lo;
     const float start = fillClockwise_ ? hi : lo;

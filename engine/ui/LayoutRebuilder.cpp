@@ -106,8 +106,10 @@ std::vector<I*> LiveOf(RectTransform* rt) {
 void Calculate(RectTransform* root, bool horizontal) {
     PostOrder(root, [&](RectTransform* rt) {
         for (ILayoutElement* e : LiveOf<ILayoutElement>(rt)) {
-            if (horizontal) e->CalculateLayoutInputHorizontal();
-            else e->CalculateLayoutInputVertical();
+            if (horizontal)
+                e->CalculateLayoutInputHorizontal();
+            else
+                e->CalculateLayoutInputVertical();
         }
     });
 }
@@ -118,8 +120,10 @@ void Control(RectTransform* root, bool horizontal) {
         std::stable_partition(controllers.begin(), controllers.end(),
                               [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c) != nullptr; });
         for (ILayoutController* c : controllers) {
-            if (horizontal) c->SetLayoutHorizontal();
-            else c->SetLayoutVertical();
+            if (horizontal)
+                c->SetLayoutHorizontal();
+            else
+                c->SetLayoutVertical();
         }
     });
 }
@@ -188,14 +192,16 @@ void LayoutRebuilder::Reset() {
 
 void LayoutRebuilder::RegisterController(Behaviour* controller) {
     auto& list = S().controllers;
-    if (std::none_of(list.begin(), list.end(), [controller](const Tracked& t) { return t.controller.Get() == controller; })) {
+    if (std::none_of(list.begin(), list.end(),
+                     [controller](const Tracked& t) { return t.controller.Get() == controller; })) {
         list.push_back({Ref<Behaviour>(controller), 0});
     }
     if (auto* rt = dynamic_cast<RectTransform*>(controller->transform())) MarkLayoutForRebuild(rt);
 }
 
 void LayoutRebuilder::UnregisterController(Behaviour* controller) {
-    std::erase_if(S().controllers, [controller](const Tracked& t) { return !t.controller || t.controller.Get() == controller; });
+    std::erase_if(S().controllers,
+                  [controller](const Tracked& t) { return !t.controller || t.controller.Get() == controller; });
     if (auto* rt = dynamic_cast<RectTransform*>(controller->transform())) MarkLayoutForRebuild(rt);
 }
 

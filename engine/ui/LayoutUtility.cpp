@@ -9,7 +9,8 @@
 namespace engine {
 
 float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
-                                       const std::function<float(const ILayoutElement&)>& property, float defaultValue) {
+                                       const std::function<float(const ILayoutElement&)>& property,
+                                       float defaultValue) {
     if (!rect || !rect->gameObject()) return defaultValue;
     float result = defaultValue;
     int best = INT_MIN;
@@ -32,20 +33,25 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-    const float preferred =
-        axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
-                  : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
+    const float preferred = axis == 0 ? GetLayoutProperty(
+                                            rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
+                                      : GetLayoutProperty(
+                                            rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
     return Mathf::Max(GetMinSize(rect, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ public:
     static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
 
     // The winning value among the live elements of the object, or `defaultValue`.
-    static float GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& property,
-                                   float defaultValue);
+    static float GetLayoutProperty(const RectTransform* rect,
+                                   const std::function<float(const ILayoutElement&)>& property, float defaultValue);
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ void RawImage::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!t || !rt) return;
     rt->SetAnchorMax(rt->anchorMin());
-    rt->SetSizeDelta({static_cast<float>(t->width()) * uvRect_.width, static_cast<float>(t->height()) * uvRect_.height});
+    rt->SetSizeDelta(
+        {static_cast<float>(t->width()) * uvRect_.width, static_cast<float>(t->height()) * uvRect_.height});
 }
 
 void RawImage::OnPopulateMesh(UIMesh& mesh) {
@@ -32,7 +33,8 @@ void RawImage::OnPopulateMesh(UIMesh& mesh) {
     const Rect u = uvRect_;
     const Color c = color();
     mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {u.xMin(), u.yMin()}}, {{r.xMin(), r.yMax(), 0}, c, {u.xMin(), u.yMax()}},
-                 {{r.xMax(), r.yMax(), 0}, c, {u.xMax(), u.yMax()}}, {{r.xMax(), r.yMin(), 0}, c, {u.xMax(), u.yMin()}});
+                 {{r.xMax(), r.yMax(), 0}, c, {u.xMax(), u.yMax()}},
+                 {{r.xMax(), r.yMin(), 0}, c, {u.xMax(), u.yMin()}});
 }
 
 void RawImage::Bind(TypeBuilder<RawImage>& b) {

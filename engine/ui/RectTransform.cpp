@@ -114,8 +114,10 @@ void RectTransform::Apply(const Values& v) {
     const Vector2 newSize = Mul(ps, v.anchorMax - v.anchorMin) + v.sizeDelta;
     // Children keep their anchored positions only if their parent's rectangle changes.
     const bool childrenMove = newSize != oldSize || v.pivot != pivot_;
-    if (childrenMove) SyncTree(ps, pp);
-    else Resolve(ps, pp);
+    if (childrenMove)
+        SyncTree(ps, pp);
+    else
+        Resolve(ps, pp);
     if (v.anchorMin != anchorMin_ || v.anchorMax != anchorMax_ || v.pivot != pivot_ || v.sizeDelta != sizeDelta_) {
         Moved();
     }
@@ -165,9 +167,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
 
-Vector2 RectTransform::offsetMax() const {
-    return anchoredPosition() + Mul(sizeDelta_, Vector2{1, 1} - pivot_);
-}
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vector2{1, 1} - pivot_); }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Values x = Current();

@@ -22,15 +22,15 @@ CanvasPlacement PlacementOf(const RectTransform& rt) {
 
 }  // namespace
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              Camera*, Vector2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, Camera*,
+                                                              Vector2& localPoint) {
     localPoint = {};
     if (!rect) return false;
     return PlacementOf(*rect).ScreenToLocal(screenPoint, localPoint);
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              Camera*, Vector3& worldPoint) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint, Camera*,
+                                                              Vector3& worldPoint) {
     worldPoint = {};
     if (!rect) return false;
     const CanvasPlacement p = PlacementOf(*rect);
@@ -40,7 +40,8 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint, Camera* camera) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                                        Camera* camera) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
     return rect->rect().Contains(local);

@@ -15,7 +15,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -29,9 +30,15 @@ int Hex(char c) {
 bool ParseSize(std::string_view value, float base, float& out) {
     std::string v = Lower(Unquote(value));
     float scale = 0;  // 0: absolute
-    if (v.ends_with("px")) v.resize(v.size() - 2);
-    else if (v.ends_with("%")) { v.resize(v.size() - 1); scale = 0.01f; }
-    else if (v.ends_with("em")) { v.resize(v.size() - 2); scale = 1; }
+    if (v.ends_with("px"))
+        v.resize(v.size() - 2);
+    else if (v.ends_with("%")) {
+        v.resize(v.size() - 1);
+        scale = 0.01f;
+    } else if (v.ends_with("em")) {
+        v.resize(v.size() - 2);
+        scale = 1;
+    }
     float n = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(n) || n < 0) return false;
@@ -87,9 +94,9 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
     static const struct {
         const char* name;
         Color color;
-    } names[] = {{"black", {0, 0, 0, 1}},       {"white", {1, 1, 1, 1}},       {"red", {1, 0, 0, 1}},
-                 {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},        {"yellow", {1, 1, 0, 1}},
-                 {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    } names[] = {{"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},       {"red", {1, 0, 0, 1}},
+                 {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},        {"yellow", {1, 1, 0, 1}},
+                 {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}},
                  {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.5f, 0, 0.5f, 1}}};
     const std::string lower = Lower(value);
     for (const auto& n : names) {
@@ -123,10 +130,14 @@ std::vector<RichTextRun> RichText::Parse(std::string_view text, float baseSize, 
                 Style next = stack.back();
                 bool ok = true;
                 if (!closing) {
-                    if (tag == Tag::Bold) next.bold = true;
-                    else if (tag == Tag::Italic) next.italic = true;
-                    else if (tag == Tag::Color) ok = ParseColor(value, next.color);
-                    else if (tag == Tag::Size) ok = ParseSize(value, stack.back().size, next.size);
+                    if (tag == Tag::Bold)
+                        next.bold = true;
+                    else if (tag == Tag::Italic)
+                        next.italic = true;
+                    else if (tag == Tag::Color)
+                        ok = ParseColor(value, next.color);
+                    else if (tag == Tag::Size)
+                        ok = ParseSize(value, stack.back().size, next.size);
                 }
                 if (ok) {
                     flush();

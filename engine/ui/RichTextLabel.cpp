@@ -51,7 +51,9 @@ TextSettings RichTextLabel::Settings(bool wrap) const {
     return s;
 }
 
-std::vector<TextLine> RichTextLabel::GenerateLines() const { return TextLayout::Lines(text_, Settings(enableWordWrapping_)); }
+std::vector<TextLine> RichTextLabel::GenerateLines() const {
+    return TextLayout::Lines(text_, Settings(enableWordWrapping_));
+}
 
 float RichTextLabel::preferredWidth() const { return TextLayout::Width(TextLayout::Lines(text_, Settings(false))); }
 

@@ -22,8 +22,8 @@ void Screen::SetResolution(int width, int height) {
 }
 
 void Screen::SetSafeArea(Rect area) {
-    if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) ||
-        !std::isfinite(area.height) || area.width < 0 || area.height < 0) {
+    if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) || !std::isfinite(area.height) ||
+        area.width < 0 || area.height < 0) {
         Log::Warning("Screen: safe area refused, keeping the current one");
         return;
     }

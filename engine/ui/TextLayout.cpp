@@ -73,7 +73,8 @@ private:
         if (trim) {
             while (last >= from && IsSpace(g[static_cast<size_t>(last)].codepoint)) --last;
         }
-        line.width = last >= from ? line.glyphs[static_cast<size_t>(last - from)].x + g[static_cast<size_t>(last)].advance : 0;
+        line.width =
+            last >= from ? line.glyphs[static_cast<size_t>(last - from)].x + g[static_cast<size_t>(last)].advance : 0;
         if (maxSize == 0) maxSize = s_.fontSize;
         line.height = s_.font && s_.font->isLoaded() ? s_.font->GetLineHeight(maxSize) : 0;
         lines.push_back(std::move(line));
@@ -116,8 +117,10 @@ void AddShaped(const Font* font, const std::u32string& chars, const TextGlyph& s
 
 std::vector<TextLine> TextLayout::Lines(std::string_view text, const TextSettings& settings) {
     std::vector<RichTextRun> runs;
-    if (settings.richText) runs = RichText::Parse(text, settings.fontSize, settings.color);
-    else runs.push_back({std::string(text), settings.color, settings.fontSize, false, false});
+    if (settings.richText)
+        runs = RichText::Parse(text, settings.fontSize, settings.color);
+    else
+        runs.push_back({std::string(text), settings.color, settings.fontSize, false, false});
 
     const Font* font = settings.font && settings.font->isLoaded() ? settings.font : nullptr;
     Builder b(settings);
@@ -156,7 +159,8 @@ float TextLayout::Width(const std::vector<TextLine>& lines) {
 
 float TextLayout::Height(const std::vector<TextLine>& lines, float lineSpacing) {
     float h = 0;
-    for (size_t i = 0; i < lines.size(); ++i) h += i + 1 < lines.size() ? lines[i].height * lineSpacing : lines[i].height;
+    for (size_t i = 0; i < lines.size(); ++i)
+        h += i + 1 < lines.size() ? lines[i].height * lineSpacing : lines[i].height;
     return h;
 }
 

@@ -99,8 +99,10 @@ std::string_view ExpandStandard(char letter) {
         case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
         case 't': return "HH:mm";
         case 'T': return "HH:mm:ss";
-        case 'M': case 'm': return "MMMM dd";
-        case 'Y': case 'y': return "yyyy MMMM";
+        case 'M':
+        case 'm': return "MMMM dd";
+        case 'Y':
+        case 'y': return "yyyy MMMM";
         default: return {};
     }
 }
@@ -137,8 +139,7 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : ticks_(TicksFrom(year, month, day, hour, minute, second, 0)), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : ticks_(TicksFrom(year, month, day, hour, minute, second, millisecond)), kind_(kind) {}
 
 DateTime DateTime::UtcNow() { return FromUnixMs(Clock::UtcUnixMs(), DateTimeKind::Utc); }
@@ -176,7 +177,8 @@ engine::DayOfWeek DateTime::DayOfWeek() const {
 DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_); }
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
-    if (ticks > MaxTicks - ticks_ || ticks < MinTicks - ticks_) throw std::out_of_range("DateTime: result out of range");
+    if (ticks > MaxTicks - ticks_ || ticks < MinTicks - ticks_)
+        throw std::out_of_range("DateTime: result out of range");
     return DateTime(ticks_ + ticks, kind_);
 }
 
@@ -267,9 +269,7 @@ std::string DateTime::ToString(std::string_view format) const {
                 len = RunLength(format, i);
                 break;
             }
-            case 't':
-                out += Hour() < 12 ? (len == 1 ? "A" : "AM") : (len == 1 ? "P" : "PM");
-                break;
+            case 't': out += Hour() < 12 ? (len == 1 ? "A" : "AM") : (len == 1 ? "P" : "PM"); break;
             case '\'':
             case '"': {
                 size_t end = i + 1;
@@ -359,8 +359,8 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
         i += len;
     }
     if (pos != text.size()) return std::nullopt;
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
         return std::nullopt;
     }
     return DateTime(TicksFrom(year, month, day, hour, minute, second, 0) + fractionTicks, kind);

@@ -21,7 +21,7 @@ enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Sat
 class DateTime {
 public:
     static constexpr std::int64_t MinTicks = 0;
-    static constexpr std::int64_t MaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t MaxTicks = 3155378975999999999;       // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621355968000000000;  // 1970-01-01
 
     // 0001-01-01 00:00, Unspecified.

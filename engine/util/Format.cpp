@@ -71,15 +71,12 @@ std::optional<Number> FloatNumber(F value, DigitMode mode, int precision) {
     char buf[1100];
     std::to_chars_result r{};
     switch (mode) {
-        case DigitMode::Shortest:
-            r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-            break;
+        case DigitMode::Shortest: r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific); break;
         case DigitMode::Decimals:
             r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
             break;
         case DigitMode::Significant:
-            r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                              std::max(precision - 1, 0));
+            r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, std::max(precision - 1, 0));
             break;
     }
     if (r.ec != std::errc()) return std::nullopt;
@@ -110,9 +107,7 @@ void RoundNumber(Number& n, int pos) {
     }
 }
 
-char DigitAt(const Number& n, int i) {
-    return i >= 0 && i < static_cast<int>(n.digits.size()) ? n.digits[i] : '0';
-}
+char DigitAt(const Number& n, int i) { return i >= 0 && i < static_cast<int>(n.digits.size()) ? n.digits[i] : '0'; }
 
 void AppendExponent(std::string& out, int value, char expChar, int minDigits, bool positiveSign) {
     out += expChar;
@@ -177,8 +172,10 @@ void AppendGeneral(std::string& out, const Number& n, int maxDigits, char expCha
 std::string FormatStandard(Number n, char spec, int precision, int maxDigits) {
     std::string out;
     switch (spec) {
-        case 'F': case 'f':
-        case 'N': case 'n': {
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': {
             const bool group = spec == 'N' || spec == 'n';
             if (precision < 0) precision = 2;
             RoundNumber(n, n.scale + precision);
@@ -186,20 +183,23 @@ std::string FormatStandard(Number n, char spec, int precision, int maxDigits) {
             AppendFixed(out, n, precision, group);
             break;
         }
-        case 'E': case 'e': {
+        case 'E':
+        case 'e': {
             if (precision < 0) precision = 6;
             RoundNumber(n, precision + 1);
             if (n.negative) out += '-';
             AppendScientific(out, n, precision + 1, spec);
             break;
         }
-        case 'G': case 'g': {
+        case 'G':
+        case 'g': {
             RoundNumber(n, maxDigits);
             if (n.negative) out += '-';
             AppendGeneral(out, n, maxDigits, spec == 'G' ? 'E' : 'e');
             break;
         }
-        case 'P': case 'p': {
+        case 'P':
+        case 'p': {
             if (precision < 0) precision = 2;
             n.scale += 2;
             RoundNumber(n, n.scale + precision);
@@ -208,8 +208,7 @@ std::string FormatStandard(Number n, char spec, int precision, int maxDigits) {
             out += " %";
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return out;
 }
@@ -222,8 +221,7 @@ size_t FindSection(std::string_view f, int section) {
     while (src < f.size()) {
         const char ch = f[src++];
         if (ch == '\'' || ch == '"') {
-            while (src < f.size() && f[src++] != ch) {
-            }
+            while (src < f.size() && f[src++] != ch) {}
         } else if (ch == '\\') {
             if (src < f.size()) ++src;
         } else if (ch == ';') {
@@ -235,9 +233,7 @@ size_t FindSection(std::string_view f, int section) {
     return 0;
 }
 
-bool IsPerMille(std::string_view f, size_t at) {
-    return f.substr(at, 3) == "\xE2\x80\xB0";
-}
+bool IsPerMille(std::string_view f, size_t at) { return f.substr(at, 3) == "\xE2\x80\xB0"; }
 
 // Custom patterns: 0 # . , % per-mille, quoted literals, backslash escapes and up to three
 // ';' sections. Exponent patterns ("0.0E+0") are not supported.
@@ -284,8 +280,7 @@ std::optional<std::string> FormatCustom(Number n, std::string_view f) {
                 case '%': scaleAdjust += 2; break;
                 case '\'':
                 case '"':
-                    while (src < f.size() && f[src++] != ch) {
-                    }
+                    while (src < f.size() && f[src++] != ch) {}
                     break;
                 case '\\':
                     if (src < f.size()) ++src;
@@ -381,8 +376,7 @@ std::optional<std::string> FormatCustom(Number n, std::string_view f) {
                     decimalWritten = true;
                 }
                 break;
-            case ',':
-                break;
+            case ',': break;
             case '\'':
             case '"':
                 while (src < f.size() && f[src] != ch) out += f[src++];
@@ -391,9 +385,7 @@ std::optional<std::string> FormatCustom(Number n, std::string_view f) {
             case '\\':
                 if (src < f.size()) out += f[src++];
                 break;
-            default:
-                out += ch;
-                break;
+            default: out += ch; break;
         }
     }
     if (n.negative && section == 0 && n.scale == 0 && !out.empty()) out.insert(0, 1, '-');
@@ -412,8 +404,8 @@ Spec ParseSpec(std::string_view format) {
     if (format.empty()) return s;
     const char c = format[0];
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    const bool allDigits = format.size() > 1 &&
-        std::all_of(format.begin() + 1, format.end(), [](char d) { return d >= '0' && d <= '9'; });
+    const bool allDigits =
+        format.size() > 1 && std::all_of(format.begin() + 1, format.end(), [](char d) { return d >= '0' && d <= '9'; });
     if (letter && (format.size() == 1 || allDigits)) {
         s.letter = c;
         if (format.size() > 1) {
@@ -432,19 +424,19 @@ Spec ParseSpec(std::string_view format) {
     return s;
 }
 
-std::optional<std::string> FormatInteger(bool negative, std::uint64_t magnitude, int bits,
-                                         std::string_view format) {
+std::optional<std::string> FormatInteger(bool negative, std::uint64_t magnitude, int bits, std::string_view format) {
     const Spec spec = ParseSpec(format);
     if (!spec.valid) return std::nullopt;
     if (spec.letter == 0) return FormatCustom(IntegerNumber(negative, magnitude), format);
     switch (spec.letter) {
-        case 'G': case 'g':
+        case 'G':
+        case 'g':
             if (spec.precision >= 1) {
-                return FormatStandard(IntegerNumber(negative, magnitude), spec.letter, spec.precision,
-                                      spec.precision);
+                return FormatStandard(IntegerNumber(negative, magnitude), spec.letter, spec.precision, spec.precision);
             }
             [[fallthrough]];
-        case 'D': case 'd': {
+        case 'D':
+        case 'd': {
             char buf[24];
             const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
             const int len = static_cast<int>(r.ptr - buf);
@@ -454,7 +446,8 @@ std::optional<std::string> FormatInteger(bool negative, std::uint64_t magnitude,
             out.append(buf, r.ptr);
             return out;
         }
-        case 'X': case 'x': {
+        case 'X':
+        case 'x': {
             // Two's complement in the width of the original type, as C# prints it.
             std::uint64_t value = negative ? ~magnitude + 1 : magnitude;
             if (bits < 64) value &= (std::uint64_t{1} << bits) - 1;
@@ -469,13 +462,15 @@ std::optional<std::string> FormatInteger(bool negative, std::uint64_t magnitude,
             const int len = static_cast<int>(hex.size());
             return std::string(static_cast<size_t>(std::max(spec.precision - len, 0)), '0') + hex;
         }
-        case 'F': case 'f':
-        case 'N': case 'n':
-        case 'E': case 'e':
-        case 'P': case 'p':
-            return FormatStandard(IntegerNumber(negative, magnitude), spec.letter, spec.precision, 0);
-        default:
-            return std::nullopt;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+        case 'E':
+        case 'e':
+        case 'P':
+        case 'p': return FormatStandard(IntegerNumber(negative, magnitude), spec.letter, spec.precision, 0);
+        default: return std::nullopt;
     }
 }
 
@@ -497,11 +492,13 @@ std::optional<std::string> FormatFloating(F value, std::string_view format) {
     std::optional<Number> n;
     int maxDigits = 0;
     switch (spec.letter) {
-        case 'R': case 'r':
+        case 'R':
+        case 'r':
             spec.letter = spec.letter == 'R' ? 'G' : 'g';
             spec.precision = -1;
             [[fallthrough]];
-        case 'G': case 'g':
+        case 'G':
+        case 'g':
             if (spec.precision <= 0) {
                 n = FloatNumber(value, DigitMode::Shortest, 0);
                 if (n) maxDigits = std::max(static_cast<int>(n->digits.size()), roundTripDigits);
@@ -510,18 +507,15 @@ std::optional<std::string> FormatFloating(F value, std::string_view format) {
                 maxDigits = spec.precision;
             }
             break;
-        case 'F': case 'f':
-        case 'N': case 'n':
-            n = FloatNumber(value, DigitMode::Decimals, spec.precision < 0 ? 2 : spec.precision);
-            break;
-        case 'P': case 'p':
-            n = FloatNumber(value, DigitMode::Decimals, (spec.precision < 0 ? 2 : spec.precision) + 2);
-            break;
-        case 'E': case 'e':
-            n = FloatNumber(value, DigitMode::Significant, (spec.precision < 0 ? 6 : spec.precision) + 1);
-            break;
-        default:
-            return std::nullopt;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': n = FloatNumber(value, DigitMode::Decimals, spec.precision < 0 ? 2 : spec.precision); break;
+        case 'P':
+        case 'p': n = FloatNumber(value, DigitMode::Decimals, (spec.precision < 0 ? 2 : spec.precision) + 2); break;
+        case 'E':
+        case 'e': n = FloatNumber(value, DigitMode::Significant, (spec.precision < 0 ? 6 : spec.precision) + 1); break;
+        default: return std::nullopt;
     }
     if (!n) return std::nullopt;
     return FormatStandard(std::move(*n), spec.letter, spec.precision, maxDigits);
@@ -607,9 +601,7 @@ std::optional<std::string> FormatValue(const FormatArg& arg, std::string_view fo
     return std::nullopt;
 }
 
-std::string ToDisplayString(const FormatArg& arg) {
-    return FormatValue(arg, {}).value_or(std::string());
-}
+std::string ToDisplayString(const FormatArg& arg) { return FormatValue(arg, {}).value_or(std::string()); }
 
 std::string FormatList(std::string_view fmt, const std::vector<FormatArg>& args) {
     std::string out;

@@ -27,11 +27,11 @@ public:
     // A char is text, as in C#; signed/unsigned char stay numbers.
     FormatArg(char value) : value_(std::string(1, value)) {}
     template <std::signed_integral T>
-        requires(!std::same_as<T, char>)
-    FormatArg(T value) : value_(static_cast<std::int64_t>(value)), bits_(sizeof(T) * 8) {}
+    requires(!std::same_as<T, char>) FormatArg(T value)
+        : value_(static_cast<std::int64_t>(value)), bits_(sizeof(T) * 8) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) : value_(static_cast<std::uint64_t>(value)), bits_(sizeof(T) * 8) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value)
+        : value_(static_cast<std::uint64_t>(value)), bits_(sizeof(T) * 8) {}
     FormatArg(float value) : value_(value) {}
     FormatArg(double value) : value_(value) {}
     FormatArg(const char* value) {

@@ -33,7 +33,7 @@ std::string Guid::NewGuid() {
         high = source.engine();
         low = source.engine();
     }
-    high = (high & ~std::uint64_t{0xF000}) | 0x4000;                        // version 4
+    high = (high & ~std::uint64_t{0xF000}) | 0x4000;                         // version 4
     low = (low & ~(std::uint64_t{0xC} << 60)) | (std::uint64_t{0x8} << 60);  // RFC 4122 variant
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;

@@ -37,16 +37,12 @@ public:
 
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float value) {
-        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-    }
+    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
     static float MoveTowards(float current, float target, float maxDelta) {
         if (Abs(target - current) <= maxDelta) return target;
         return current + Sign(target - current) * maxDelta;
     }
-    static float Repeat(float t, float length) {
-        return Clamp(t - Floor(t / length) * length, 0.0f, length);
-    }
+    static float Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - Abs(t - length);

@@ -42,7 +42,8 @@ TimeSpan TimeSpan::FromDays(double value) { return Interval(value, 86400000); }
 
 std::string TimeSpan::ToString() const {
     // Magnitude in unsigned so the most negative span prints too.
-    const std::uint64_t magnitude = ticks_ < 0 ? 0 - static_cast<std::uint64_t>(ticks_) : static_cast<std::uint64_t>(ticks_);
+    const std::uint64_t magnitude =
+        ticks_ < 0 ? 0 - static_cast<std::uint64_t>(ticks_) : static_cast<std::uint64_t>(ticks_);
     const std::uint64_t days = magnitude / TicksPerDay;
     const std::uint64_t rest = magnitude % TicksPerDay;
     std::string text = ticks_ < 0 ? "-" : "";

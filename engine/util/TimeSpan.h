@@ -51,8 +51,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
     constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(ticks_ + other.ticks_); }
     constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(ticks_ - other.ticks_); }
-    TimeSpan& operator+=(TimeSpan other) { ticks_ += other.ticks_; return *this; }
-    TimeSpan& operator-=(TimeSpan other) { ticks_ -= other.ticks_; return *this; }
+    TimeSpan& operator+=(TimeSpan other) {
+        ticks_ += other.ticks_;
+        return *this;
+    }
+    TimeSpan& operator-=(TimeSpan other) {
+        ticks_ -= other.ticks_;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:

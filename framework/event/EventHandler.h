@@ -20,9 +20,9 @@ public:
     EventHandler() = default;
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, EventHandler> &&
-                 std::is_invocable_v<F&, const void*, const GameEventArgs&>)
-    EventHandler(F&& fn)  // NOLINT: implicit, so a lambda can be passed where a handler is asked
+    requires(!std::is_same_v<std::remove_cvref_t<F>, EventHandler> &&
+             std::is_invocable_v<F&, const void*, const GameEventArgs&>)
+        EventHandler(F&& fn)  // NOLINT: implicit, so a lambda can be passed where a handler is asked
         : callback_(std::forward<F>(fn)), identity_(std::make_shared<Unique>()) {}
 
     // `target->*member` as a handler; the identity is (target, member).

@@ -71,11 +71,11 @@ void Answer(PendingRead& read) {
         engine::Log::Warning(error);
     }
     if (parsed) {
-        EventPool::Fire(nullptr, LoadDictionarySuccessEventArgs::Create(read.assetName, read.duration,
-                                                                        std::move(read.userData)));
+        EventPool::Fire(
+            nullptr, LoadDictionarySuccessEventArgs::Create(read.assetName, read.duration, std::move(read.userData)));
     } else {
-        EventPool::Fire(nullptr, LoadDictionaryFailureEventArgs::Create(read.assetName, error,
-                                                                        std::move(read.userData)));
+        EventPool::Fire(nullptr,
+                        LoadDictionaryFailureEventArgs::Create(read.assetName, error, std::move(read.userData)));
     }
 }
 
@@ -128,8 +128,7 @@ void Localization::ReadData(const std::string& dictionaryAssetName, int priority
         Resource::UnloadAsset(asset);
         Drain();
     };
-    callbacks.failure = [serial](const std::string&, LoadResourceStatus, const std::string& message,
-                                 const std::any&) {
+    callbacks.failure = [serial](const std::string&, LoadResourceStatus, const std::string& message, const std::any&) {
         PendingRead* r = Find(serial);
         if (!r) return;
         r->answered = true;

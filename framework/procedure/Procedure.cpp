@@ -13,7 +13,9 @@ void Procedure::Initialize(std::vector<std::unique_ptr<ProcedureBase>> procedure
     Owner().Initialize(std::move(procedures));
 }
 
-void Procedure::Update(float elapseSeconds, float realElapseSeconds) { Owner().Update(elapseSeconds, realElapseSeconds); }
+void Procedure::Update(float elapseSeconds, float realElapseSeconds) {
+    Owner().Update(elapseSeconds, realElapseSeconds);
+}
 
 void Procedure::Shutdown() { Owner().Shutdown(); }
 

@@ -1,7 +1,7 @@
 #include "framework/procedure/ProcedureOwner.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -26,7 +26,8 @@ void Guarded(const char* step, const ProcedureBase* state, F&& fn) {
     } catch (const std::exception& e) {
         engine::Log::Exception(e.what(), std::string("Procedure.") + step + " '" + TypeName(typeid(*state)) + "'");
     } catch (...) {
-        engine::Log::Exception("unknown exception", std::string("Procedure.") + step + " '" + TypeName(typeid(*state)) + "'");
+        engine::Log::Exception("unknown exception",
+                               std::string("Procedure.") + step + " '" + TypeName(typeid(*state)) + "'");
     }
 }
 
@@ -69,7 +70,8 @@ bool ProcedureOwner::Start(std::type_index type) {
     }
     ProcedureBase* state = Find(type);
     if (!state) {
-        engine::Log::Warning("Procedure '" + TypeName(type) + "' is not in the procedure list; the machine stays stopped.");
+        engine::Log::Warning("Procedure '" + TypeName(type) +
+                             "' is not in the procedure list; the machine stays stopped.");
         return false;
     }
     current_ = state;

@@ -81,8 +81,7 @@ void ReferencePool::Release(IReference* reference) {
         reference->inPool_ = true;
     }
     if (twice) {
-        engine::Log::Error("ReferencePool: a " + TypeName(type) +
-                           " was released twice; the second release is ignored");
+        engine::Log::Error("ReferencePool: a " + TypeName(type) + " was released twice; the second release is ignored");
         return;
     }
     std::unique_ptr<IReference> owned(reference);

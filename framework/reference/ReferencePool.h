@@ -44,9 +44,13 @@ public:
     static void Clear();
 
     template <class T>
-    static std::size_t UnusedCount() { return UnusedCount(typeid(T)); }
+    static std::size_t UnusedCount() {
+        return UnusedCount(typeid(T));
+    }
     template <class T>
-    static std::size_t UsingCount() { return UsingCount(typeid(T)); }
+    static std::size_t UsingCount() {
+        return UsingCount(typeid(T));
+    }
 
 private:
     static IReference* TakeUnused(std::type_index type);
@@ -55,8 +59,6 @@ private:
     static std::size_t UsingCount(std::type_index type);
 };
 
-inline void ReturnToPool::operator()(IReference* reference) const noexcept {
-    ReferencePool::Release(reference);
-}
+inline void ReturnToPool::operator()(IReference* reference) const noexcept { ReferencePool::Release(reference); }
 
 }  // namespace framework

@@ -62,8 +62,8 @@ void DefaultLoadResourceAgentHelper::LoadAsset(engine::Object* resource, const s
         return RaiseLoadComplete(r.asset);
     }
     if (!resource) return RaiseError(LoadResourceStatus::NotExist, "Asset '" + assetName + "' was not read.");
-    RaiseError(LoadResourceStatus::TypeError, "Asset '" + assetName + "' is a " + resource->GetType().Name() +
-                                                  ", not a " + assetType.Name() + ".");
+    RaiseError(LoadResourceStatus::TypeError,
+               "Asset '" + assetName + "' is a " + resource->GetType().Name() + ", not a " + assetType.Name() + ".");
 }
 
 void DefaultLoadResourceAgentHelper::RaiseUpdate(LoadResourceProgress type, float progress) {

@@ -24,7 +24,8 @@ public:
     // Reads the raw bytes of the file at `fullPath`.
     virtual void ReadBytes(const std::string& fullPath) = 0;
     // Takes the asset named `assetName` of `assetType` out of what ReadFile gave.
-    virtual void LoadAsset(engine::Object* resource, const std::string& assetName, const engine::TypeInfo& assetType) = 0;
+    virtual void LoadAsset(engine::Object* resource, const std::string& assetName,
+                           const engine::TypeInfo& assetType) = 0;
     // After each load, ready for the next one.
     virtual void Reset() = 0;
 };

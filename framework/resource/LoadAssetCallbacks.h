@@ -9,8 +9,8 @@
 
 namespace framework {
 
-using LoadAssetSuccessCallback = std::function<void(const std::string& assetName, engine::Asset* asset,
-                                                    float duration, const std::any& userData)>;
+using LoadAssetSuccessCallback =
+    std::function<void(const std::string& assetName, engine::Asset* asset, float duration, const std::any& userData)>;
 using LoadAssetFailureCallback = std::function<void(const std::string& assetName, LoadResourceStatus status,
                                                     const std::string& errorMessage, const std::any& userData)>;
 

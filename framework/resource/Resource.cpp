@@ -57,7 +57,8 @@ public:
     Agent(engine::Component* component, ILoadResourceAgentHelper* helper) : component_(component), helper_(helper) {
         helper_->AddHandler(LoadResourceAgentHelperEvent::ReadFileComplete,
                             EventHandler::Bind(this, &Agent::OnReadFileComplete));
-        helper_->AddHandler(LoadResourceAgentHelperEvent::LoadComplete, EventHandler::Bind(this, &Agent::OnLoadComplete));
+        helper_->AddHandler(LoadResourceAgentHelperEvent::LoadComplete,
+                            EventHandler::Bind(this, &Agent::OnLoadComplete));
         helper_->AddHandler(LoadResourceAgentHelperEvent::Error, EventHandler::Bind(this, &Agent::OnError));
     }
     Agent(const Agent&) = delete;
@@ -92,12 +93,14 @@ private:
     void OnReadFileComplete(const void*, const GameEventArgs& e) {
         if (!task_ || !reading_) return;
         reading_ = false;
-        engine::Object* resource = static_cast<const LoadResourceAgentHelperReadFileCompleteEventArgs&>(e).resource.Get();
+        engine::Object* resource =
+            static_cast<const LoadResourceAgentHelperReadFileCompleteEventArgs&>(e).resource.Get();
         const std::string name = task_->assetName;
         const engine::TypeInfo* type = task_->type;
         ILoadResourceAgentHelper* helper = helper_;
         if (!engine::GuardedCall("Resource.LoadAsset", [&] { helper->LoadAsset(resource, name, *type); })) {
-            if (task_ && !reading_) Finish(LoadResourceStatus::AssetError, "the load agent's helper failed to load the asset");
+            if (task_ && !reading_)
+                Finish(LoadResourceStatus::AssetError, "the load agent's helper failed to load the asset");
         }
     }
 
@@ -106,8 +109,10 @@ private:
         engine::Object* object = static_cast<const LoadResourceAgentHelperLoadCompleteEventArgs&>(e).asset.Get();
         auto* asset = dynamic_cast<engine::Asset*>(object);
         Task task = Release();
-        if (asset) Succeed(std::move(task), asset);
-        else Fail(std::move(task), LoadResourceStatus::AssetError, "the load agent's helper gave no asset");
+        if (asset)
+            Succeed(std::move(task), asset);
+        else
+            Fail(std::move(task), LoadResourceStatus::AssetError, "the load agent's helper gave no asset");
     }
 
     void OnError(const void*, const GameEventArgs& e) {
@@ -159,11 +164,14 @@ void Succeed(Task task, engine::Asset* asset) {
     auto& held = S().held;
     std::erase_if(held, [](const Held& h) { return !h.asset; });
     auto it = std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.asset.Get() == asset; });
-    if (it == held.end()) held.push_back(Held{asset, 1});
-    else it->count += 1;
+    if (it == held.end())
+        held.push_back(Held{asset, 1});
+    else
+        it->count += 1;
     if (!task.callbacks.success) return;
     const auto duration = static_cast<float>(engine::Time::realtimeSinceStartupAsDouble() - task.startTime);
-    engine::GuardedCall("Resource.LoadAsset", [&] { task.callbacks.success(task.assetName, asset, duration, task.userData); });
+    engine::GuardedCall("Resource.LoadAsset",
+                        [&] { task.callbacks.success(task.assetName, asset, duration, task.userData); });
 }
 
 void Fail(Task task, LoadResourceStatus status, const std::string& message) {
@@ -188,7 +196,8 @@ std::shared_ptr<Agent> MakeAgent() {
         if (auto* helper = dynamic_cast<ILoadResourceAgentHelper*>(c); helper && c->IsAlive()) {
             return std::make_shared<Agent>(c, helper);
         }
-        engine::Log::Error("Resource: '" + type->Name() + "' is not a load resource agent helper; the default one is used");
+        engine::Log::Error("Resource: '" + type->Name() +
+                           "' is not a load resource agent helper; the default one is used");
         engine::World::DestroyImmediate(go);
         S().helperType = nullptr;
     }
@@ -210,7 +219,8 @@ void Dispatch() {
     for (;;) {
         auto& waiting = S().waiting;
         // Loads asked for in this frame wait for the next one.
-        auto it = std::find_if(waiting.begin(), waiting.end(), [frame](const Task& t) { return t.requestFrame < frame; });
+        auto it =
+            std::find_if(waiting.begin(), waiting.end(), [frame](const Task& t) { return t.requestFrame < frame; });
         if (it == waiting.end()) return;
         if (it->assetName.empty()) {
             Task task = std::move(*it);
@@ -250,8 +260,13 @@ void Resource::LoadAsset(const std::string& assetName, const engine::TypeInfo& a
         });
         return;
     }
-    Task task{assetName,          &assetType, priority, std::move(callbacks), std::move(userData),
-              engine::Time::frameCount(), engine::Time::realtimeSinceStartupAsDouble()};
+    Task task{assetName,
+              &assetType,
+              priority,
+              std::move(callbacks),
+              std::move(userData),
+              engine::Time::frameCount(),
+              engine::Time::realtimeSinceStartupAsDouble()};
     auto& waiting = S().waiting;
     auto at = std::find_if(waiting.begin(), waiting.end(), [priority](const Task& t) { return t.priority < priority; });
     waiting.insert(at, std::move(task));

@@ -23,8 +23,8 @@ public:
     // A null text gives `defaultValue` too.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     // A null text reads as nothing; a missing key or another type gives `defaultValue`.
-    static std::optional<std::string> GetStringOrNull(
-        std::string_view key, std::optional<std::string> defaultValue = std::nullopt);
+    static std::optional<std::string> GetStringOrNull(std::string_view key,
+                                                      std::optional<std::string> defaultValue = std::nullopt);
     static SettingType GetStoredType(std::string_view key);
 
     static void SetBool(std::string_view key, bool value);

@@ -45,7 +45,7 @@ struct State {
     std::vector<std::unique_ptr<UIGroup>> groups;
     int serial = 0;
     std::map<int, Loading> loading;
-    std::set<int> toRelease;       // cancelled loads still to answer
+    std::set<int> toRelease;          // cancelled loads still to answer
     std::vector<Instance> instances;  // closed ones in the order they closed, after the rest
     std::unique_ptr<IUIFormHelper> helper;
     const engine::TypeInfo* groupHelperType = nullptr;
@@ -205,7 +205,8 @@ void UI::SetInstanceRoot(engine::Transform* root) { S().instanceRoot = root; }
 
 engine::Transform* UI::InstanceRoot() {
     if (!S().instanceRoot) {
-        engine::GameObject* go = engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), "UI Form Instances");
+        engine::GameObject* go =
+            engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), "UI Form Instances");
         go->AddComponent<engine::Canvas>();
         engine::World::DontDestroyOnLoad(go);
         S().instanceRoot = go->transform();
@@ -248,7 +249,8 @@ int UI::OpenUIForm(const std::string& uiFormAssetName, const std::string& uiGrou
     S().loading.emplace(serialId, Loading{uiFormAssetName, uiGroupName, pauseCoveredUIForm, std::move(userData)});
     const std::uint64_t generation = S().generation;
     LoadAssetCallbacks callbacks;
-    callbacks.success = [serialId, generation](const std::string&, engine::Asset* asset, float duration, const std::any&) {
+    callbacks.success = [serialId, generation](const std::string&, engine::Asset* asset, float duration,
+                                               const std::any&) {
         if (generation == S().generation) UI::OnLoadSuccess(serialId, asset, duration);
     };
     callbacks.failure = [serialId, generation](const std::string&, LoadResourceStatus status,
@@ -352,7 +354,8 @@ void UI::CloseUIForm(UIForm* uiForm, std::any userData) {
     if (!group->RemoveUIForm(uiForm)) return;
     if (form) form->OnClose(false, userData);
     group->Refresh();
-    EventPool::Fire(nullptr, CloseUIFormCompleteEventArgs::Create(serialId, assetName, group->Name(), std::move(userData)));
+    EventPool::Fire(nullptr,
+                    CloseUIFormCompleteEventArgs::Create(serialId, assetName, group->Name(), std::move(userData)));
     if (!form) return;
     form->OnRecycle();
     Unspawn(form.Get());

@@ -23,7 +23,8 @@ void Step(const UIForm& form, const char* step, F&& fn) {
     } catch (const std::exception& e) {
         engine::Log::Exception(e.what(), std::string("UIForm.") + step + " '" + form.UIFormAssetName() + "'");
     } catch (...) {
-        engine::Log::Exception("unknown exception", std::string("UIForm.") + step + " '" + form.UIFormAssetName() + "'");
+        engine::Log::Exception("unknown exception",
+                               std::string("UIForm.") + step + " '" + form.UIFormAssetName() + "'");
     }
 }
 
@@ -53,13 +54,17 @@ void UIForm::OnRecycle() {
 }
 
 void UIForm::OnOpen(const std::any& userData) {
-    if (UIFormLogic* logic = logic_.Get()) Step(*this, "OnOpen", [&] { logic->OnOpen(userData); });
-    else gameObject()->SetActive(true);
+    if (UIFormLogic* logic = logic_.Get())
+        Step(*this, "OnOpen", [&] { logic->OnOpen(userData); });
+    else
+        gameObject()->SetActive(true);
 }
 
 void UIForm::OnClose(bool isShutdown, const std::any& userData) {
-    if (UIFormLogic* logic = logic_.Get()) Step(*this, "OnClose", [&] { logic->OnClose(isShutdown, userData); });
-    else gameObject()->SetActive(false);
+    if (UIFormLogic* logic = logic_.Get())
+        Step(*this, "OnClose", [&] { logic->OnClose(isShutdown, userData); });
+    else
+        gameObject()->SetActive(false);
 }
 
 void UIForm::OnPause() {

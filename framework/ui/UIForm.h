@@ -35,8 +35,8 @@ private:
     friend class framework::UIGroup;
 
     // Sets the opening's fields; the logic's init step runs for a new instance only.
-    void OnInit(int serialId, const std::string& uiFormAssetName, framework::UIGroup* uiGroup,
-                bool pauseCoveredUIForm, bool isNewInstance, const std::any& userData);
+    void OnInit(int serialId, const std::string& uiFormAssetName, framework::UIGroup* uiGroup, bool pauseCoveredUIForm,
+                bool isNewInstance, const std::any& userData);
     void OnRecycle();
     void OnOpen(const std::any& userData);
     void OnClose(bool isShutdown, const std::any& userData);

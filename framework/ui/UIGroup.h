@@ -83,7 +83,7 @@ private:
     int depth_ = 0;
     bool pause_ = false;
     engine::Ref<engine::Component> helperComponent_;
-    IUIGroupHelper* helper_;  // the component's; used only while it is alive
+    IUIGroupHelper* helper_;                       // the component's; used only while it is alive
     std::vector<std::shared_ptr<Entry>> entries_;  // top first
     std::uint64_t version_ = 0;
     int refreshDepth_ = 0;

@@ -31,23 +31,21 @@ public:
 
     // A lambda or other callable: a new identity, shared by the copies of this callback.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
-                 !std::is_pointer_v<std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>)
-    Callback(F&& fn) : fn_(std::make_shared<const std::function<R(A...)>>(std::forward<F>(fn))) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && !std::is_pointer_v<std::decay_t<F>> &&
+             std::is_invocable_r_v<R, F&, A...>) Callback(F&& fn)
+        : fn_(std::make_shared<const std::function<R(A...)>>(std::forward<F>(fn))) {
         key_.object = fn_.get();
     }
 
     template <class C>
     static Callback Bind(C* object, R (C::*method)(A...)) {
-        return Bound(object, method, [object, method](A... args) -> R {
-            return (object->*method)(std::forward<A>(args)...);
-        });
+        return Bound(object, method,
+                     [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
     }
     template <class C>
     static Callback Bind(const C* object, R (C::*method)(A...) const) {
-        return Bound(object, method, [object, method](A... args) -> R {
-            return (object->*method)(std::forward<A>(args)...);
-        });
+        return Bound(object, method,
+                     [object, method](A... args) -> R { return (object->*method)(std::forward<A>(args)...); });
     }
 
     explicit operator bool() const { return static_cast<bool>(fn_); }

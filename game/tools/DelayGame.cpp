@@ -73,7 +73,7 @@ struct State {
 };
 
 State& Queues() {
-    static State& s = [] () -> State& {
+    static State& s = []() -> State& {
         static State state;
         engine::Engine::AddResetHook([] {
             State& st = state;
@@ -98,9 +98,7 @@ State& Queues() {
 [[maybe_unused]] const bool stateReady = (Queues(), true);
 
 // The target was named and is gone (a handle that never had one reads as no target).
-bool TargetGone(const engine::Ref<engine::Object>& target) {
-    return target.LifeBlock() != nullptr && target.IsNull();
-}
+bool TargetGone(const engine::Ref<engine::Object>& target) { return target.LifeBlock() != nullptr && target.IsNull(); }
 
 template <class Entry>
 void Sweep(std::vector<Entry>& queue) {
@@ -114,8 +112,7 @@ void SweepLoops(State& s) {
 
 // Hands an entry to the tick: straight in on the main thread, else through the inbox.
 template <class Entry>
-void Enqueue(Entry entry, float delay, std::vector<Entry>& queue, std::vector<Entry>& inbox,
-             float Entry::*time) {
+void Enqueue(Entry entry, float delay, std::vector<Entry>& queue, std::vector<Entry>& inbox, float Entry::*time) {
     State& s = Queues();
     if (engine::MainThread::IsMainThread()) {
         entry.*time = s.currentTime + delay;
@@ -259,9 +256,7 @@ void RunLoops(State& s) {
 
 void DelayGame::Add(Action action, float time) { Add(std::move(action), time, engine::Ref<engine::Object>()); }
 
-void DelayGame::Add(SustainedAction action, float time) {
-    Add(std::move(action), time, engine::Ref<engine::Object>());
-}
+void DelayGame::Add(SustainedAction action, float time) { Add(std::move(action), time, engine::Ref<engine::Object>()); }
 
 void DelayGame::Add(Action action, float time, engine::Ref<engine::Object> target) {
     if (!action) return;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Object.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "game/tools/MonoSingle.h"
 
 namespace Tallmoor {

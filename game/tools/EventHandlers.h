@@ -20,19 +20,27 @@ namespace detail {
 template <class C, class P>
 constexpr HandlerCheck CheckParam() {
     using Param = std::remove_cvref_t<P>;
-    if constexpr (!std::is_base_of_v<IListener, C>) return HandlerCheck::NotListener;
-    else if constexpr (std::is_abstract_v<Param>) return HandlerCheck::Abstract;
-    else if constexpr (!std::is_base_of_v<Event, Param>) return HandlerCheck::NotEvent;
-    else if constexpr (std::is_rvalue_reference_v<P>) return HandlerCheck::RvalueParam;
-    else return HandlerCheck::Ok;
+    if constexpr (!std::is_base_of_v<IListener, C>)
+        return HandlerCheck::NotListener;
+    else if constexpr (std::is_abstract_v<Param>)
+        return HandlerCheck::Abstract;
+    else if constexpr (!std::is_base_of_v<Event, Param>)
+        return HandlerCheck::NotEvent;
+    else if constexpr (std::is_rvalue_reference_v<P>)
+        return HandlerCheck::RvalueParam;
+    else
+        return HandlerCheck::Ok;
 }
 
 // In the order a wrong handler is reported.
 template <class C, class R, class... P>
 constexpr HandlerCheck CheckHandler() {
-    if constexpr (!std::is_void_v<R>) return HandlerCheck::NotVoid;
-    else if constexpr (sizeof...(P) != 1) return HandlerCheck::ParamCount;
-    else return CheckParam<C, P...>();
+    if constexpr (!std::is_void_v<R>)
+        return HandlerCheck::NotVoid;
+    else if constexpr (sizeof...(P) != 1)
+        return HandlerCheck::ParamCount;
+    else
+        return CheckParam<C, P...>();
 }
 
 template <class M>

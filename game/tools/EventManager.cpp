@@ -12,7 +12,8 @@ namespace {
 std::vector<std::pair<std::type_index, std::vector<BoundHandler>>> ByClass(const EventHandlers& declared) {
     std::vector<std::pair<std::type_index, std::vector<BoundHandler>>> groups;
     for (const auto& handler : declared.Handlers()) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == handler.eventClass; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == handler.eventClass; });
         if (it == groups.end()) {
             groups.emplace_back(handler.eventClass, std::vector<BoundHandler>());
             it = std::prev(groups.end());
@@ -97,7 +98,8 @@ void EventManager::AddCallback(std::type_index eventClass, EventCallback callbac
         const auto& set = *channel.callbacks;
         if (std::find(set.begin(), set.end(), callback) != set.end()) return;
     }
-    auto next = channel.callbacks ? std::make_unique<CallbackList>(*channel.callbacks) : std::make_unique<CallbackList>();
+    auto next =
+        channel.callbacks ? std::make_unique<CallbackList>(*channel.callbacks) : std::make_unique<CallbackList>();
     next->push_back(std::move(callback));
     Replace<CallbackList>(channel.callbacks, std::move(next));
 }

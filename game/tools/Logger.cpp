@@ -64,8 +64,10 @@ size_t SkipGroup(std::string_view s, size_t i) {
     const char close = open == '(' ? ')' : open == '<' ? '>' : open == '[' ? ']' : '}';
     int depth = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] == open) ++depth;
-        else if (s[i] == close && --depth == 0) return i + 1;
+        if (s[i] == open)
+            ++depth;
+        else if (s[i] == close && --depth == 0)
+            return i + 1;
     }
     return s.size();
 }
@@ -116,7 +118,8 @@ std::string TraceName(std::string_view s) {
     }
     parts.push_back(s.substr(start, i - start));
     const std::string_view method = WithoutTemplateArgs(parts.back());
-    const std::string_view owner = parts.size() >= 2 ? WithoutTemplateArgs(parts[parts.size() - 2]) : std::string_view();
+    const std::string_view owner =
+        parts.size() >= 2 ? WithoutTemplateArgs(parts[parts.size() - 2]) : std::string_view();
     return std::string(owner) + "#" + std::string(method);
 }
 
@@ -143,8 +146,8 @@ void Logger::RemoveListener(const LogListener& listener) {
 }
 
 void Logger::Emit(Level level, const char* caller, std::string joined) {
-    std::string text = Trace().load() ? "[" + detail::TraceName(caller ? caller : "") + "] [" + joined + "]"
-                                      : std::move(joined);
+    std::string text =
+        Trace().load() ? "[" + detail::TraceName(caller ? caller : "") + "] [" + joined + "]" : std::move(joined);
     if (const auto listeners = ListenerSlot().load()) {
         for (const auto& listener : *listeners) listener(level, text);
     }

@@ -99,7 +99,9 @@ public:
 
     // The lowest level written. Setting it here does not inform the native side.
     static Level LEVEL() { return static_cast<Level>(level_.load(std::memory_order_relaxed)); }
-    static void SetLevelValue(Level level) { level_.store(static_cast<std::int32_t>(level), std::memory_order_relaxed); }
+    static void SetLevelValue(Level level) {
+        level_.store(static_cast<std::int32_t>(level), std::memory_order_relaxed);
+    }
 
     // Stores the level, then calls the native logger's static setLevel(int).
     static void SetLevel(Level level);

@@ -43,7 +43,7 @@ private:
 
 template <class T>
 typename MonoSingle<T>::Statics& MonoSingle<T>::SingleState() {
-    static Statics& s = [] () -> Statics& {
+    static Statics& s = []() -> Statics& {
         static Statics statics;
         // A fresh world (tests) forgets the instance and reopens the class.
         engine::Engine::AddResetHook([] {
@@ -59,7 +59,8 @@ template <class T>
 T* MonoSingle<T>::Inst() {
     Statics& s = SingleState();
     if (s.applicationIsQuitting) {
-        Logger::Warn(engine::Format("[MonoSingle] Instance '{0}' already destroyed on application quit.", QualifiedName()));
+        Logger::Warn(
+            engine::Format("[MonoSingle] Instance '{0}' already destroyed on application quit.", QualifiedName()));
         return nullptr;
     }
     if (T* live = s.inst.Get()) return live;

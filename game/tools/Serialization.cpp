@@ -58,7 +58,8 @@ engine::Json ParseObject(std::string_view text) {
     } catch (const engine::Json::exception& e) {
         throw SerializationError(std::string("Serialization: not JSON: ") + e.what());
     }
-    if (!json.is_object()) throw SerializationError(std::string("Serialization: not a JSON object but ") + json.type_name());
+    if (!json.is_object())
+        throw SerializationError(std::string("Serialization: not a JSON object but ") + json.type_name());
     return json;
 }
 

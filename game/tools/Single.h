@@ -29,7 +29,7 @@ protected:
 
 private:
     static std::unique_ptr<T>& Slot() {
-        static std::unique_ptr<T>& slot = [] () -> std::unique_ptr<T>& {
+        static std::unique_ptr<T>& slot = []() -> std::unique_ptr<T>& {
             static std::unique_ptr<T> instance;
             engine::Engine::AddResetHook([] { instance.reset(); });
             return instance;

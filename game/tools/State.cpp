@@ -28,8 +28,8 @@ State& State::AddCondition(const std::string& status, Condition condition) {
 }
 
 void State::AddTo(Conditions& conditions, const std::string& status, Condition condition) {
-    const bool taken = std::any_of(conditions.begin(), conditions.end(),
-                                   [&](const auto& entry) { return entry.first == status; });
+    const bool taken =
+        std::any_of(conditions.begin(), conditions.end(), [&](const auto& entry) { return entry.first == status; });
     if (taken) throw std::invalid_argument("A transition to '" + status + "' is already added");
     conditions.emplace_back(status, std::move(condition));
 }

@@ -52,8 +52,6 @@ void ToggleState::State::Bind(engine::RecordBuilder<State>& b) {
     b.Field("name", &State::name).Field("showObjects", &State::showObjects);
 }
 
-void ToggleState::Bind(engine::RecordBuilder<ToggleState>& b) {
-    b.Field("states", &ToggleState::states);
-}
+void ToggleState::Bind(engine::RecordBuilder<ToggleState>& b) { b.Field("states", &ToggleState::states); }
 
 }  // namespace Tallmoor

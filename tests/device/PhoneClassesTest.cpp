@@ -11,9 +11,9 @@
 #include "engine/android/JavaNames.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Screen.h"
 #include "tests/support/PhoneTest.h"
 
 namespace phone_classes_test {
@@ -41,14 +41,15 @@ TEST_F(PhoneClassesTest, HelperClassLogsEveryCallWithItsArguments) {
     helper.CallStatic("installApk", "/data/update.apk");
     JavaClass(JavaNames::NATIVE_LOGGER).CallStatic("setLevel", 4);
 
-    EXPECT_EQ(Texts(Phone::Calls()), (std::vector<std::string>{
-        R"(com.tallmoor.game.NativeHelper.dialog("Title", "Body"))",
-        R"(com.tallmoor.game.NativeHelper.message("Hi"))",
-        R"(com.tallmoor.game.NativeHelper.shareImage("/data/share.png"))",
-        R"(com.tallmoor.game.NativeHelper.openAppStore("com.tallmoor.game", "com.android.vending"))",
-        R"(com.tallmoor.game.NativeHelper.installApk("/data/update.apk"))",
-        R"(com.tallmoor.game.NativeLogger.setLevel(4))",
-    }));
+    EXPECT_EQ(Texts(Phone::Calls()),
+              (std::vector<std::string>{
+                  R"(com.tallmoor.game.NativeHelper.dialog("Title", "Body"))",
+                  R"(com.tallmoor.game.NativeHelper.message("Hi"))",
+                  R"(com.tallmoor.game.NativeHelper.shareImage("/data/share.png"))",
+                  R"(com.tallmoor.game.NativeHelper.openAppStore("com.tallmoor.game", "com.android.vending"))",
+                  R"(com.tallmoor.game.NativeHelper.installApk("/data/update.apk"))",
+                  R"(com.tallmoor.game.NativeLogger.setLevel(4))",
+              }));
     EXPECT_TRUE(engine::android::JavaBridge::UnhandledCalls().empty());
 }
 

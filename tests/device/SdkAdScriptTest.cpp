@@ -74,7 +74,8 @@ protected:
     }
     size_t DroppedResults() const {
         size_t n = 0;
-        for (const auto& m : log.Messages(engine::LogType::Warning)) n += m.rfind("Native message OnResult dropped", 0) == 0;
+        for (const auto& m : log.Messages(engine::LogType::Warning))
+            n += m.rfind("Native message OnResult dropped", 0) == 0;
         return n;
     }
 
@@ -103,8 +104,8 @@ TEST_F(SdkAdScriptTest, SdkMayServeAnotherKindThanTheOneAskedFor) {
     });
     sdk.Call("showAd", "VIDEO", "id-1");
     Frames(1);
-    EXPECT_EQ(proxy->Take(),
-              (std::vector<std::string>{"OnAdShown INTERSTITIAL", "OnAdRevenue INTERSTITIAL", "OnAdClosed INTERSTITIAL"}));
+    EXPECT_EQ(proxy->Take(), (std::vector<std::string>{"OnAdShown INTERSTITIAL", "OnAdRevenue INTERSTITIAL",
+                                                       "OnAdClosed INTERSTITIAL"}));
 }
 
 TEST_F(SdkAdScriptTest, WorkOfTheSdkThreadIsDoneBeforeTheFramesUpdates) {

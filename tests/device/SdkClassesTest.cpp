@@ -103,8 +103,8 @@ TEST_F(SdkClassesTest, TrackedEventsAndReportsAreKeptInOrder) {
     sdk.Call("trackEvent", "ZK", "button_click", R"({"button_id":"start"})");
     sdk.Call("trackEvent", "ADJUST", "rz6naw", "");
     sdk.Call("reportException", "message:A stack:");
-    EXPECT_EQ(Sdk::TrackedEvents(), (std::vector<device::TrackedEvent>{{"ZK", "button_click", R"({"button_id":"start"})"},
-                                                                       {"ADJUST", "rz6naw", ""}}));
+    EXPECT_EQ(Sdk::TrackedEvents(), (std::vector<device::TrackedEvent>{
+                                        {"ZK", "button_click", R"({"button_id":"start"})"}, {"ADJUST", "rz6naw", ""}}));
     EXPECT_EQ(Sdk::ReportedExceptions(), (std::vector<std::string>{"message:A stack:"}));
     EXPECT_EQ(Phone::CallsTo(ENGINE_SDK, "trackEvent").size(), 2u);
     Phone::Install();

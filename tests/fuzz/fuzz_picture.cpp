@@ -1,10 +1,10 @@
 // A picture file of any bytes, loaded through the asset database as a texture from a ".png"
 // and from a ".jpg" file (the loader picks the decoder by the bytes, not the name). A load
 // gives a texture of an allowed size whose pixels match it, or no texture; never a crash.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/graphics/PictureDecoder.h"

@@ -39,14 +39,14 @@ private:
     static void Read(const Ad& ad) {
         try {
             (void)ad.Type();
-        } catch (const NativeFormatError&) {
-        }
+        } catch (const NativeFormatError&) {}
         (void)ad.Revenue();
     }
 };
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Facade::SetAdListener(std::make_shared<ReadingListener>());
     try {
         Facade::DispatchAdEvent(text);
-    } catch (const NativeFormatError&) {
-    }
+    } catch (const NativeFormatError&) {}
     facade->OnLaunchFlowComplete(text);
     return 0;
 }

@@ -20,8 +20,7 @@ using engine::PlayerPrefs;
 const fs::path& Folder() {
     static const fs::path folder = [] {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                               : fs::temp_directory_path();
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         return base / ("fuzz-store-file-" + std::to_string(getpid()));
     }();
     return folder;

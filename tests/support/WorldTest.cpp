@@ -1,8 +1,8 @@
 #include "tests/support/WorldTest.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <string>
-#include <unistd.h>
 
 #include "device/DeviceHooks.h"
 #include "engine/core/Application.h"

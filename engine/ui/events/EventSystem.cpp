@@ -34,7 +34,8 @@ void EventSystem::ResetAll() { Queue().clear(); }
 
 void EventSystem::SetCurrent(EventSystem* system) {
     auto& queue = Queue();
-    auto it = std::find_if(queue.begin(), queue.end(), [system](const Ref<EventSystem>& r) { return r.Get() == system; });
+    auto it =
+        std::find_if(queue.begin(), queue.end(), [system](const Ref<EventSystem>& r) { return r.Get() == system; });
     if (it == queue.end()) return;
     std::rotate(queue.begin(), it, it + 1);
 }
@@ -88,6 +89,8 @@ void EventSystem::OnDisable() {
     if (self && !selecting_) SetSelectedGameObject(nullptr);
 }
 
-void EventSystem::Bind(TypeBuilder<EventSystem>& b) { b.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_); }
+void EventSystem::Bind(TypeBuilder<EventSystem>& b) {
+    b.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_);
+}
 
 }  // namespace engine

@@ -152,7 +152,8 @@ void PointerInput::Press(PointerEventData& data) {
     // The hit may have died in a deselect handler; the handles read as none then.
     over = data.pointerCurrentRaycast.gameObject.Get();
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, data, ExecuteEvents::pointerDownHandler);
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, data, ExecuteEvents::pointerDownHandler);
     if (!SystemAlive()) return;
     over = data.pointerCurrentRaycast.gameObject.Get();
     // Without a down handler a click handler still takes the press.
@@ -172,7 +173,7 @@ void PointerInput::Press(PointerEventData& data) {
     data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
     if (data.pointerDrag) {
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), data,
-                                                                 ExecuteEvents::initializePotentialDrag);
+                                                                ExecuteEvents::initializePotentialDrag);
     }
 }
 
@@ -214,8 +215,8 @@ void PointerInput::Move(PointerEventData& data) { ExitAndEnter(data, data.pointe
 
 void PointerInput::Drag(PointerEventData& data) {
     if (!data.IsPointerMoving() || !data.pointerDrag) return;
-    if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(dragThreshold_),
-                                          data.useDragThreshold)) {
+    if (!data.dragging &&
+        ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(dragThreshold_), data.useDragThreshold)) {
         ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.Get(), data, ExecuteEvents::beginDragHandler);
         if (!SystemAlive()) return;
         data.dragging = true;

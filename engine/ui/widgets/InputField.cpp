@@ -43,12 +43,10 @@ bool InputField::Accepts(const std::u32string& text, char32_t c) const {
     if (characterLimit_ > 0 && text.size() >= static_cast<size_t>(characterLimit_)) return false;
     switch (contentType_) {
         case ContentType::IntegerNumber:
-        case ContentType::Pin:
-            return IsDigit(c) || (c == U'-' && text.empty());
+        case ContentType::Pin: return IsDigit(c) || (c == U'-' && text.empty());
         case ContentType::DecimalNumber:
             return IsDigit(c) || (c == U'-' && text.empty()) || (c == U'.' && text.find(U'.') == std::u32string::npos);
-        default:
-            return true;
+        default: return true;
     }
 }
 

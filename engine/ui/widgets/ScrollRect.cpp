@@ -86,8 +86,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         On(c.max, axis) += On(delta, axis);
         const float maxOffset = On(view.max, axis) - On(c.max, axis);
         const float minOffset = On(view.min, axis) - On(c.min, axis);
-        if (minOffset < -0.001f) On(offset, axis) = minOffset;
-        else if (maxOffset > 0.001f) On(offset, axis) = maxOffset;
+        if (minOffset < -0.001f)
+            On(offset, axis) = minOffset;
+        else if (maxOffset > 0.001f)
+            On(offset, axis) = maxOffset;
     }
     return offset;
 }

@@ -15,7 +15,8 @@ void Selectable::SetInteractable(bool value) {
     interactable_ = value;
     // A widget that can no longer be used gives up the selection.
     if (!value) {
-        if (EventSystem* system = EventSystem::current(); system && system->currentSelectedGameObject() == gameObject()) {
+        if (EventSystem* system = EventSystem::current();
+            system && system->currentSelectedGameObject() == gameObject()) {
             system->SetSelectedGameObject(nullptr);
         }
     }
@@ -93,9 +94,7 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() { Evaluate(true); }
 
-void Selectable::OnDisable() {
-    pointerInside_ = pointerDown_ = hasSelection_ = false;
-}
+void Selectable::OnDisable() { pointerInside_ = pointerDown_ = hasSelection_ = false; }
 
 void Selectable::Evaluate(bool instant) {
     if (!IsActive()) return;

@@ -160,8 +160,10 @@ void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.
 void Slider::OnEnable() {
     Selectable::OnEnable();
     // Authored values may lie outside the authored bounds.
-    if (!std::isnan(value_)) value_ = ClampValue(value_);
-    else value_ = ClampValue(minValue_);
+    if (!std::isnan(value_))
+        value_ = ClampValue(value_);
+    else
+        value_ = ClampValue(minValue_);
     UpdateVisuals();
 }
 

@@ -30,8 +30,10 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     for (const auto& r : members) {
         Toggle* t = r.Get();
         if (!t || t == toggle) continue;
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
 }
 
@@ -83,8 +85,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     for (const auto& r : members) {
         Toggle* t = r.Get();
         if (!t) continue;
-        if (sendCallback) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (sendCallback)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     if (IsAlive()) allowSwitchOff_ = allowed;
 }

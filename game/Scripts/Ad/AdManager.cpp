@@ -24,9 +24,13 @@ constexpr const char* BANNER_AREA = "banner";
 
 void AdManager::Initialization() {
     readyInterstitialDic = {
-        {"interstitial", [this] { return ProjectSetting::AD_INTERSTITIAL_SHOW->Value() && adHelper->IsReadyInterstitial(); }},
+        {"interstitial",
+         [this] { return ProjectSetting::AD_INTERSTITIAL_SHOW->Value() && adHelper->IsReadyInterstitial(); }},
         {"level_progress",
-         [] { return ProjectSetting::AD_INTERSTITIAL_AFTER_LEVEL->Value() < PlayerPrefs::ALL_LEVEL_FIRST_PASS_COUNT->Value(); }},
+         [] {
+             return ProjectSetting::AD_INTERSTITIAL_AFTER_LEVEL->Value() <
+                    PlayerPrefs::ALL_LEVEL_FIRST_PASS_COUNT->Value();
+         }},
         {"interstitial_cooldown", [this] { return !interstitialIsCooldown; }},
         {plain_ad_block, [] { return false; }},
     };
@@ -75,8 +79,8 @@ void AdManager::InterstitialAddIgnoreEvent(const std::string& key, Check check) 
 
 // --- requests
 
-void AdManager::ShowInterstitial(const std::string& adPosition, ResultCallback callback, bool /*compose*/,
-                                 bool isLevel, const Ignores& ignores) {
+void AdManager::ShowInterstitial(const std::string& adPosition, ResultCallback callback, bool /*compose*/, bool isLevel,
+                                 const Ignores& ignores) {
     if (isLevel) {
         interstitialLevelInterval += 1;
         if (interstitialLevelInterval < ProjectSetting::AD_INTERSTITIAL_INTERVAL_LEVEL->Value()) {
@@ -88,15 +92,14 @@ void AdManager::ShowInterstitial(const std::string& adPosition, ResultCallback c
     const bool hasAd = adHelper->IsReadyInterstitial();
     const bool ready = IsReadyInterstitial(ignores);
     const char* flags = !hasAd ? "no_ad" : ready ? "has_ad" : "cd";
-    Track::Inst()->ZorvikEvent("ad_call", {{"ad_type", "interstitial"},
-                                           {"ad_id", position},
-                                           {"ad_content", "interstitial"},
-                                           {"flags", flags}});
+    Track::Inst()->ZorvikEvent(
+        "ad_call",
+        {{"ad_type", "interstitial"}, {"ad_id", position}, {"ad_content", "interstitial"}, {"flags", flags}});
     if (!ready) {
         if (callback) callback(false);
-        Track::Inst()->Event("showInterstitial_fail", {"position", position, "fail_status",
-                                                       GetNoneAdDetail(AdType::INTERSTITIAL), "channel",
-                                                       adHelper->Channel()});
+        Track::Inst()->Event("showInterstitial_fail",
+                             {"position", position, "fail_status", GetNoneAdDetail(AdType::INTERSTITIAL), "channel",
+                              adHelper->Channel()});
         return;
     }
     interstitialFunc = std::move(callback);
@@ -147,10 +150,9 @@ void AdManager::ShowRewarded(const std::string& adPosition, ResultCallback callb
         Track::Inst()->Event("showad_success", {"position", position, "type", "rewarded"});
         Track::Inst()->Event("showRewarded_compose_success", {"position", position, "type", "rewarded"});
     } else if (substitute) {
-        Track::Inst()->ZorvikEvent("ad_call", {{"ad_type", "interstitial"},
-                                               {"ad_id", position},
-                                               {"flags", "has_ad"},
-                                               {"ad_content", "interstitial"}});
+        Track::Inst()->ZorvikEvent(
+            "ad_call",
+            {{"ad_type", "interstitial"}, {"ad_id", position}, {"flags", "has_ad"}, {"ad_content", "interstitial"}});
         LastShowAdType = EcpmAdType::INTERNAL;
         adHelper->ShowInterstitial();
         interstitialFunc = std::move(callback);
@@ -158,8 +160,8 @@ void AdManager::ShowRewarded(const std::string& adPosition, ResultCallback callb
         Track::Inst()->Event("showRewarded_compose_success", {"position", position, "type", "interstitial"});
     } else {
         if (callback) callback(false);
-        Track::Inst()->Event("showRewarded_fail", {"position", position, "fail_status", GetNoneAdDetail(AdType::REWARDED),
-                                                   "channel", adHelper->Channel()});
+        Track::Inst()->Event("showRewarded_fail", {"position", position, "fail_status",
+                                                   GetNoneAdDetail(AdType::REWARDED), "channel", adHelper->Channel()});
     }
 }
 
@@ -193,7 +195,8 @@ void AdManager::OnShow(AdType type) {
         }
         switch (type) {
             case AdType::INTERSTITIAL:
-                Track::Inst()->Event("showInterstitial_success", {"position", position, "channel", adHelper->Channel()});
+                Track::Inst()->Event("showInterstitial_success",
+                                     {"position", position, "channel", adHelper->Channel()});
                 break;
             case AdType::REWARDED:
                 Track::Inst()->Event("showRewarded_success", {"position", position, "channel", adHelper->Channel()});

@@ -49,8 +49,10 @@ void ApplicationSettingsManager::UnsubscribeFromAdEvents() {
 }
 
 void ApplicationSettingsManager::OnAdPlayChanged(bool hasFocus) {
-    if (hasFocus) HandleApplicationResume();
-    else HandleApplicationPause();
+    if (hasFocus)
+        HandleApplicationResume();
+    else
+        HandleApplicationPause();
 }
 
 void ApplicationSettingsManager::HandleApplicationPause() {

@@ -200,8 +200,9 @@ void AudioManager::SaveAllAudioSourceStates() {
     audioSourceStates.clear();
     if (!restorePending) earlier.clear();
     for (engine::AudioSource* source : engine::AudioSource::AllActive()) {
-        AudioSourceState state{source->isPlaying(), source->time(), source->volume(),
-                               engine::Ref<engine::AudioClip>(source->clip()), source->loop(), source->pitch()};
+        AudioSourceState state{source->isPlaying(), source->time(),
+                               source->volume(),    engine::Ref<engine::AudioClip>(source->clip()),
+                               source->loop(),      source->pitch()};
         if (!state.IsPlaying) {
             for (const auto& [ref, old] : earlier) {
                 if (ref.Get() == source) state = old;

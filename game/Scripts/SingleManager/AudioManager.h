@@ -58,10 +58,12 @@ public:
 
     // Stops a playing source, fading it out over `transitionTime` seconds of game time,
     // then runs `action`. Does nothing to a source that is not playing.
-    void PauseAudio(engine::Ref<engine::AudioSource> audioSource, float transitionTime, std::function<void()> action = {});
+    void PauseAudio(engine::Ref<engine::AudioSource> audioSource, float transitionTime,
+                    std::function<void()> action = {});
     // Plays a stopped source, fading it in from silence, then runs `action`. Does
     // nothing to a source that is playing.
-    void ContinueAudio(engine::Ref<engine::AudioSource> audioSource, float transitionTime, std::function<void()> action = {});
+    void ContinueAudio(engine::Ref<engine::AudioSource> audioSource, float transitionTime,
+                       std::function<void()> action = {});
     void PauseMusic(float transitionTime);
     void ContinueMusic(float transitionTime);
 

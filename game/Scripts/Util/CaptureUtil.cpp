@@ -18,7 +18,8 @@ int Pixels(float side) {
 
 }  // namespace
 
-std::unique_ptr<engine::Texture2D> CaptureUtil::CaptureUGUI(engine::RectTransform* rectTransform, engine::RectTransform* root) {
+std::unique_ptr<engine::Texture2D> CaptureUtil::CaptureUGUI(engine::RectTransform* rectTransform,
+                                                            engine::RectTransform* root) {
     if (!rectTransform || !root) {
         engine::Log::Warning("CaptureUtil.CaptureUGUI: no rectangle or no interface root to capture");
         return nullptr;
@@ -30,9 +31,11 @@ std::unique_ptr<engine::Texture2D> CaptureUtil::CaptureUGUI(engine::RectTransfor
     }
     const engine::Rect rect = rectTransform->rect();
     const float width = rect.width * scale, height = rect.height * scale;
-    auto texture = std::make_unique<engine::Texture2D>(Pixels(width), Pixels(height), engine::TextureFormat::RGB24, false);
+    auto texture =
+        std::make_unique<engine::Texture2D>(Pixels(width), Pixels(height), engine::TextureFormat::RGB24, false);
     const engine::Vector3 position = rectTransform->position();
-    texture->ReadPixels(engine::Rect(position.x + rect.xMin() * scale, position.y + rect.yMin() * scale, width, height), 0, 0);
+    texture->ReadPixels(engine::Rect(position.x + rect.xMin() * scale, position.y + rect.yMin() * scale, width, height),
+                        0, 0);
     texture->Apply();
     return texture;
 }

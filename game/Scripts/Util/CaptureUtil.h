@@ -15,7 +15,8 @@ public:
     // Call after the frame has been drawn. The caller owns the texture. Only the part of
     // the rectangle on the screen is read (the rest stays black); none for a missing
     // rectangle or root.
-    static std::unique_ptr<engine::Texture2D> CaptureUGUI(engine::RectTransform* rectTransform, engine::RectTransform* root);
+    static std::unique_ptr<engine::Texture2D> CaptureUGUI(engine::RectTransform* rectTransform,
+                                                          engine::RectTransform* root);
 };
 
 }  // namespace Tallmoor

@@ -21,13 +21,27 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool Allowed(unsigned char c) {
     if (std::isalnum(c)) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~':
-        case '!': case '$': case '&': case '\'': case '(': case ')':
-        case '*': case '+': case ',': case ';': case '=':
-        case ':': case '@': case '/': case '?': case '#':
-            return true;
-        default:
-            return false;
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
+        case ':':
+        case '@':
+        case '/':
+        case '?':
+        case '#': return true;
+        default: return false;
     }
 }
 
@@ -50,9 +64,9 @@ void NativeAPI::OpenAppStore(const std::string& appPackage, const std::string& s
 void NativeAPI::Email(const std::string& address, const std::optional<std::string>& subject) {
     const std::string text =
         subject ? *subject
-                : engine::Format(FEEDBACK_SUBJECT, engine::Application::productName(),
-                                 engine::Application::version(), GetVersionCode(),
-                                 engine::SystemInfo::deviceModel(), engine::SystemInfo::operatingSystem());
+                : engine::Format(FEEDBACK_SUBJECT, engine::Application::productName(), engine::Application::version(),
+                                 GetVersionCode(), engine::SystemInfo::deviceModel(),
+                                 engine::SystemInfo::operatingSystem());
     engine::Application::OpenURL(EscapeUri("mailto:" + address + "?subject=" + text));
 }
 
@@ -62,8 +76,7 @@ std::int32_t NativeAPI::GetVersionCode() {
     const JavaObject activity = RequireObject(engine::android::CurrentActivity(), "current activity");
     const JavaObject manager = RequireObject(activity.Call<JavaObject>("getPackageManager"), "package manager");
     const JavaObject info = RequireObject(
-        manager.Call<JavaObject>("getPackageInfo", activity.Call<std::string>("getPackageName"), 0),
-        "package info");
+        manager.Call<JavaObject>("getPackageInfo", activity.Call<std::string>("getPackageName"), 0), "package info");
     return info.Get<std::int32_t>("versionCode");
 }
 

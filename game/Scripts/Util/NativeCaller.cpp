@@ -32,7 +32,8 @@ float NativeCaller::GetVolume() {
     const int maxVolume = audio.Call<int>("getStreamMaxVolume", STREAM_MUSIC);
     if (maxVolume <= 0) {
         if (!warnedMaxVolume.exchange(true)) {
-            Logger::Warn(engine::Format("[NativeCaller] Music stream reports a maximum volume of {0}; reading the volume as 0.", maxVolume));
+            Logger::Warn(engine::Format(
+                "[NativeCaller] Music stream reports a maximum volume of {0}; reading the volume as 0.", maxVolume));
         }
         return 0.0f;
     }

@@ -21,9 +21,7 @@ engine::Object* RecordReader::ReadAsset(const std::string&, const engine::TypeIn
     return nullptr;
 }
 
-void RecordReader::Fail(const std::string& message) {
-    throw NativeFormatError(what_ + " " + Path() + ": " + message);
-}
+void RecordReader::Fail(const std::string& message) { throw NativeFormatError(what_ + " " + Path() + ": " + message); }
 
 engine::Json RecordWriter::WriteRef(const engine::Object*) { return nullptr; }
 

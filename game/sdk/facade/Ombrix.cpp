@@ -208,12 +208,18 @@ void Ombrix::ProcessAdEvent(const std::shared_ptr<AdListener>& listener, const s
     const CallbackPayload payload = CallbackPayload::FromJson(text);
     void (AdListener::*operation)(const Ad&) = nullptr;
     const std::string& id = payload.identifier;
-    if (id == "OnAdShown") operation = &AdListener::OnAdShow;
-    else if (id == "OnAdClicked") operation = &AdListener::OnAdClicked;
-    else if (id == "OnAdClosed") operation = &AdListener::OnAdClosed;
-    else if (id == "OnAdRewarded") operation = &AdListener::OnAdRewarded;
-    else if (id == "OnAdRevenue") operation = &AdListener::OnAdRevenue;
-    else if (id == "OnAdFailedToShow") operation = &AdListener::OnAdFailedToShow;
+    if (id == "OnAdShown")
+        operation = &AdListener::OnAdShow;
+    else if (id == "OnAdClicked")
+        operation = &AdListener::OnAdClicked;
+    else if (id == "OnAdClosed")
+        operation = &AdListener::OnAdClosed;
+    else if (id == "OnAdRewarded")
+        operation = &AdListener::OnAdRewarded;
+    else if (id == "OnAdRevenue")
+        operation = &AdListener::OnAdRevenue;
+    else if (id == "OnAdFailedToShow")
+        operation = &AdListener::OnAdFailedToShow;
     const Ad ad = Ad::FromJson(payload.value);
     if (operation) ((*listener).*operation)(ad);
 }
@@ -311,7 +317,9 @@ void Ombrix::ShowRealNameAuthDialog(std::function<void(RealNameResult)> callback
 
 bool Ombrix::IsGameTime() { return !Callable() || NativeInterface::Call<bool>("isGameTime"); }
 
-std::string Ombrix::GetChannel() { return Callable() ? NativeInterface::Call<std::string>("getChannel") : std::string(); }
+std::string Ombrix::GetChannel() {
+    return Callable() ? NativeInterface::Call<std::string>("getChannel") : std::string();
+}
 
 std::string Ombrix::GetUniqueId() {
     return Callable() ? NativeInterface::Call<std::string>("getUniqueId") : std::string();

@@ -144,8 +144,8 @@ private:
 template <class T>
 void Ombrix::SetUserProperty(EventEndPoint endPoint, const std::string& key, const T& value) {
     using V = std::remove_cvref_t<T>;
-    constexpr bool primitive = std::is_same_v<V, bool> || std::is_integral_v<V> || std::is_same_v<V, float> ||
-                               std::is_same_v<V, double>;
+    constexpr bool primitive =
+        std::is_same_v<V, bool> || std::is_integral_v<V> || std::is_same_v<V, float> || std::is_same_v<V, double>;
     constexpr bool text = std::is_convertible_v<const T&, std::string_view>;
     if constexpr (primitive || text) {
         SetUserPropertyText(endPoint, key, engine::ToDisplayString(engine::FormatArg(value)));

@@ -22,8 +22,7 @@ public:
     TrackValue(std::nullptr_t) {}
     TrackValue(bool value) : json_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TrackValue(T value) : json_(value) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TrackValue(T value) : json_(value) {}
     // A character is text.
     TrackValue(char value) : json_(std::string(1, value)) {}
     // Through the float's own shortest text: 0.1f is written 0.1, whatever the locale.

@@ -84,9 +84,7 @@ public:
         return it == answers.end() ? JavaValue() : it->second;
     }
     JavaValue GetStatic(const std::string& field) override { return fields[field]; }
-    void SetStatic(const std::string& field, const JavaValue& value) override {
-        fields[field] = value;
-    }
+    void SetStatic(const std::string& field, const JavaValue& value) override { fields[field] = value; }
     std::shared_ptr<JavaObjectImpl> New(const std::vector<JavaValue>& args) override {
         auto object = std::make_shared<FakeObject>(name, args);
         made.push_back(object);
@@ -141,12 +139,9 @@ TEST_F(JavaBridgeTest, MissingClassAnswersDefaultsAndLogsEveryCall) {
     std::vector<std::string> logged;
     for (const auto& call : JavaBridge::UnhandledCalls()) logged.push_back(call.ToString());
     const std::vector<std::string> expected = {
-        "com.x.Missing.run(1, \"a\")", "com.x.Missing.b()",
-        "com.x.Missing.i()",           "com.x.Missing.l()",
-        "com.x.Missing.f()",           "com.x.Missing.d()",
-        "com.x.Missing.s()",           "com.x.Missing.o()",
-        "com.x.Missing.v()",           "com.x.Missing.FIELD()",
-        "com.x.Missing.<init>(3)",     "com.x.Missing#size()",
+        "com.x.Missing.run(1, \"a\")", "com.x.Missing.b()",     "com.x.Missing.i()",       "com.x.Missing.l()",
+        "com.x.Missing.f()",           "com.x.Missing.d()",     "com.x.Missing.s()",       "com.x.Missing.o()",
+        "com.x.Missing.v()",           "com.x.Missing.FIELD()", "com.x.Missing.<init>(3)", "com.x.Missing#size()",
         "com.x.Missing#name()",        "#toString()",
     };
     EXPECT_EQ(logged, expected);
@@ -165,18 +160,18 @@ TEST_F(JavaBridgeTest, RegisteredClassReceivesMethodAndTypedArgumentsInOrder) {
     const char* nullText = nullptr;
 
     const JavaClass cls("com.x.Helper");
-    const int answer = cls.CallStatic<int>(
-        "add", true, 7, static_cast<short>(2), 8LL, std::int64_t{9}, 1.5f, 2.5, "lit", text,
-        std::string_view("view"), nullText, JavaObject(object), JavaObject(), proxy,
-        JavaValue(11));
+    const int answer =
+        cls.CallStatic<int>("add", true, 7, static_cast<short>(2), 8LL, std::int64_t{9}, 1.5f, 2.5, "lit", text,
+                            std::string_view("view"), nullText, JavaObject(object), JavaObject(), proxy, JavaValue(11));
     EXPECT_EQ(answer, 42);
     EXPECT_TRUE(JavaBridge::UnhandledCalls().empty());
 
     ASSERT_EQ(impl->calls.size(), 1u);
     EXPECT_EQ(impl->calls[0].name, "add");
     const std::vector<JavaValue> expected = {
-        true, 7, 2, 8LL, 9LL, 1.5f, 2.5, "lit", "str", "view", JavaValue(), object,
-        JavaValue(), std::static_pointer_cast<JavaProxy>(proxy), 11};
+        true,  7,     2,      8LL,         9LL,    1.5f,        2.5,
+        "lit", "str", "view", JavaValue(), object, JavaValue(), std::static_pointer_cast<JavaProxy>(proxy),
+        11};
     EXPECT_EQ(ToString(impl->calls[0].args), ToString(expected));
     EXPECT_EQ(impl->calls[0].args, expected) << "objects and proxies arrive as the same instance";
     EXPECT_EQ(impl->calls[0].args[13].AsProxy(), proxy);
@@ -244,7 +239,7 @@ TEST_F(JavaBridgeTest, ObjectsAreMadeAndCalled) {
 TEST_F(JavaBridgeTest, AnswerOfAnotherTypeIsTheDefaultWithAWarning) {
     auto impl = Register("com.x.Answers");
     auto object = std::make_shared<FakeObject>("com.x.Thing", std::vector<JavaValue>{});
-    impl->answers = {{"text", "12"}, {"int", 7},       {"long", 8LL},     {"float", 0.5f},
+    impl->answers = {{"text", "12"},   {"int", 7},     {"long", 8LL},     {"float", 0.5f},
                      {"double", 0.25}, {"bool", true}, {"object", object}};
     const JavaClass cls("com.x.Answers");
 
@@ -293,8 +288,7 @@ TEST_F(JavaBridgeTest, ExceptionsOfThePhoneReachTheCaller) {
 
 TEST_F(JavaBridgeTest, UnhandledLogKeepsTheNewestCalls) {
     const JavaClass cls("com.x.Missing");
-    for (std::size_t i = 0; i < JavaBridge::MAX_UNHANDLED_CALLS + 5; ++i)
-        cls.CallStatic("n", static_cast<int>(i));
+    for (std::size_t i = 0; i < JavaBridge::MAX_UNHANDLED_CALLS + 5; ++i) cls.CallStatic("n", static_cast<int>(i));
     const auto calls = JavaBridge::UnhandledCalls();
     ASSERT_EQ(calls.size(), JavaBridge::MAX_UNHANDLED_CALLS);
     EXPECT_EQ(calls.front().args[0].AsInt(), 5);
@@ -324,8 +318,7 @@ TEST_F(JavaBridgeTest, RegistryIsSafeFromManyThreads) {
 
     EXPECT_EQ(found.load(), THREADS * ROUNDS);
     EXPECT_EQ(JavaBridge::Find("com.x.Shared"), shared);
-    for (int t = 0; t < THREADS; ++t)
-        EXPECT_EQ(JavaBridge::Find("com.x.Own" + std::to_string(t)), nullptr);
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(JavaBridge::Find("com.x.Own" + std::to_string(t)), nullptr);
     const auto calls = JavaBridge::UnhandledCalls();
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(THREADS * ROUNDS));
     std::map<std::string, int> perClass;

@@ -58,8 +58,8 @@ TEST(JavaProxyTest, CalledFromAnotherThreadWithExceptionsCaughtAndLogged) {
     EXPECT_EQ(answered, JavaValue(2));
     EXPECT_TRUE(afterStd.IsNull());
     EXPECT_TRUE(afterOther.IsNull());
-    const std::vector<std::string> received = {
-        "onAdEvent(\"{\\\"type\\\":\\\"VIDEO\\\"}\", 2)", "throwStd()", "throwOther(1)"};
+    const std::vector<std::string> received = {"onAdEvent(\"{\\\"type\\\":\\\"VIDEO\\\"}\", 2)", "throwStd()",
+                                               "throwOther(1)"};
     EXPECT_EQ(listener->received, received) << "methods and arguments arrive as sent";
 
     const auto exceptions = ExceptionEntriesOf(entries);

@@ -31,8 +31,7 @@ TEST(JavaValueTest, ArithmeticTypesMapOntoJavaPrimitives) {
     EXPECT_EQ(JavaValue(1.5).Type(), JavaType::Double);
     EXPECT_EQ(JavaValue("x").Type(), JavaType::String);
     EXPECT_EQ(JavaValue(std::string_view("x")).Type(), JavaType::String);
-    EXPECT_EQ(JavaValue(static_cast<const char*>(nullptr)).Type(), JavaType::Null)
-        << "a null C string is a Java null";
+    EXPECT_EQ(JavaValue(static_cast<const char*>(nullptr)).Type(), JavaType::Null) << "a null C string is a Java null";
     EXPECT_EQ(JavaValue(std::shared_ptr<JavaObjectImpl>()).Type(), JavaType::Null);
     EXPECT_EQ(JavaValue(std::shared_ptr<NamedProxy>()).Type(), JavaType::Null);
     EXPECT_EQ(JavaValue(nullptr).Type(), JavaType::Null);
@@ -55,11 +54,9 @@ TEST(JavaValueTest, AccessorsAnswerTheDefaultForAnotherType) {
 }
 
 TEST(JavaValueTest, LosslessWideningIsAllowed) {
-    EXPECT_EQ(JavaValue(std::numeric_limits<std::int32_t>::min()).AsLong(),
-              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(JavaValue(std::numeric_limits<std::int32_t>::min()).AsLong(), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(JavaValue(0.1f).AsDouble(), static_cast<double>(0.1f));
-    EXPECT_EQ(JavaValue(std::numeric_limits<std::int64_t>::max()).AsLong(),
-              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(JavaValue(std::numeric_limits<std::int64_t>::max()).AsLong(), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(JavaValueTest, ToStringReadsLikeJava) {

@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(AnimationAssetsTest, ClipAndControllerFilesLoadAsAssets) {
-    Write("Assets/Anim/blink.anim", R"({"curves": [{"type": "Probe", "property": "value", "keys": [[0, 0], [2, 1]]}]})");
+    Write("Assets/Anim/blink.anim",
+          R"({"curves": [{"type": "Probe", "property": "value", "keys": [[0, 0], [2, 1]]}]})");
     Write("Assets/Anim/button.controller", R"({"states": [{"name": "Idle", "clip": "Assets/Anim/blink.anim"}]})");
     auto* clip = AssetDatabase::Load<engine::AnimationClip>("Assets/Anim/blink.anim");
     ASSERT_NE(clip, nullptr);

@@ -33,7 +33,6 @@ std::unique_ptr<engine::AnimationClip> MakeClip(const std::string& json, const s
 
 // A clip named `name` moving Child's Probe.value along `keys` (a JSON array).
 std::unique_ptr<engine::AnimationClip> ValueClip(const std::string& name, const std::string& keys,
-                                                 const std::string& wrapMode = "Once",
-                                                 const std::string& extra = "");
+                                                 const std::string& wrapMode = "Once", const std::string& extra = "");
 
 }  // namespace animation_test

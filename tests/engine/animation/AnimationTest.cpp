@@ -82,13 +82,11 @@ TEST_F(AnimationTest, WrapModesSampleTheWrappedTime) {
         bool playing;
     };
     const Case cases[] = {
-        {"Loop", 5, 2.5f, true},          // 1.25 wraps to 0.25
-        {"Loop", 4, 0.0f, true},          // exactly one loop: the start again
-        {"PingPong", 5, 7.5f, true},      // 1.25 runs back to 0.75
-        {"PingPong", 7, 2.5f, true},
-        {"ClampForever", 6, 10.0f, true},
-        {"Once", 6, 10.0f, false},
-        {"Default", 6, 10.0f, false},     // a Default clip plays once
+        {"Loop", 5, 2.5f, true},      // 1.25 wraps to 0.25
+        {"Loop", 4, 0.0f, true},      // exactly one loop: the start again
+        {"PingPong", 5, 7.5f, true},  // 1.25 runs back to 0.75
+        {"PingPong", 7, 2.5f, true}, {"ClampForever", 6, 10.0f, true},
+        {"Once", 6, 10.0f, false},   {"Default", 6, 10.0f, false},  // a Default clip plays once
     };
     for (const auto& c : cases) {
         anim->Stop();

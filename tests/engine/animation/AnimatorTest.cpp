@@ -48,9 +48,12 @@ protected:
 };
 
 const std::string BUTTON = R"({"states": [
-    {"name": "Normal", "loop": true, "clip": )" + Clip("[[0, 0], [1, 0]]") + R"(},
-    {"name": "Pressed", "clip": )" + Clip("[[0, 1], [1, 1]]") + R"(},
-    {"name": "Hit", "clip": )" + Clip("[[0, 5], [1, 5]]") + R"(}],
+    {"name": "Normal", "loop": true, "clip": )" +
+                           Clip("[[0, 0], [1, 0]]") + R"(},
+    {"name": "Pressed", "clip": )" +
+                           Clip("[[0, 1], [1, 1]]") + R"(},
+    {"name": "Hit", "clip": )" +
+                           Clip("[[0, 5], [1, 5]]") + R"(}],
   "transitions": [
     {"from": "Normal", "to": "Pressed", "conditions": [{"trigger": "Pressed"}]},
     {"from": "Pressed", "to": "Normal", "conditions": [{"trigger": "Normal"}]},
@@ -116,8 +119,10 @@ TEST_F(AnimatorTest, AnyStateAndExitTime) {
 
 TEST_F(AnimatorTest, LoopingExitTimeWaitsForThePassAndFadesOverTheDuration) {
     Use(R"({"states": [
-        {"name": "Idle", "loop": true, "clip": )" + Clip("[[0, 0], [1, 10]]") + R"(},
-        {"name": "Wave", "clip": )" + Clip("[[0, 20], [1, 20]]") + R"(}],
+        {"name": "Idle", "loop": true, "clip": )" +
+        Clip("[[0, 0], [1, 10]]") + R"(},
+        {"name": "Wave", "clip": )" +
+        Clip("[[0, 20], [1, 20]]") + R"(}],
       "transitions": [{"from": "Idle", "to": "Wave", "conditions": [{"trigger": "wave"}],
                        "hasExitTime": true, "exitTime": 0.5, "duration": 0.5}]})");
     Frames(3, 0.2f);

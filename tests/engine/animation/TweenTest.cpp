@@ -83,9 +83,9 @@ TEST_F(TweenTest, EndsOnTheFrameItsDurationIsReachedDespiteFloatSteps) {
 }
 
 TEST_F(TweenTest, EasesMeetTheirEnds) {
-    for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                   Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack,
-                   Ease::OutElastic}) {
+    for (Ease e :
+         {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
+          Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::OutElastic}) {
         EXPECT_NEAR(engine::EaseValue(e, 0), 0.0f, 1e-6) << static_cast<int>(e);
         EXPECT_NEAR(engine::EaseValue(e, 1), 1.0f, 1e-6) << static_cast<int>(e);
     }

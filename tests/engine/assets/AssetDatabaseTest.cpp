@@ -32,7 +32,9 @@ public:
     Ref<Object> any;
     std::string nameAtAwake;
     void Awake() override { nameAtAwake = gameObject()->name(); }
-    static void Bind(TypeBuilder<AssetHolder>& b) { b.Field("list", &AssetHolder::list).Field("any", &AssetHolder::any); }
+    static void Bind(TypeBuilder<AssetHolder>& b) {
+        b.Field("list", &AssetHolder::list).Field("any", &AssetHolder::any);
+    }
 };
 ENGINE_REGISTER(AssetHolder, "Test.AssetHolder")
 
@@ -153,8 +155,8 @@ TEST_F(AssetDatabaseTest, AnOverlayRootAddsFilesUnderTheSameAssetPaths) {
     const auto authored = std::filesystem::path(TALLMOOR_SOURCE_DIR) / "tests/fixtures/assets";
     const auto overlay = DataDir() / "overlay";
     const std::string copy = "Assets/ResourcesBundle/Data/Copied.txt";
-    for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
-             {copy, "copied"}, {kLevels, "shadowed"}}) {
+    for (const auto& [path, content] :
+         std::vector<std::pair<std::string, std::string>>{{copy, "copied"}, {kLevels, "shadowed"}}) {
         std::filesystem::create_directories((overlay / path).parent_path());
         std::ofstream(overlay / path, std::ios::binary) << content;
     }
@@ -196,10 +198,15 @@ TEST_F(AssetDatabaseTest, RefusesWhatCannotBeLoadedWithStatusAndMessage) {
     };
     const std::vector<Case> cases = {
         {kMissing, &TypeOf<Asset>(), AssetStatus::NotExist, {"Asset '" + kMissing + "' does not exist"}},
-        {kBroken, &TypeOf<Asset>(), AssetStatus::AssetError,
+        {kBroken,
+         &TypeOf<Asset>(),
+         AssetStatus::AssetError,
          {"Asset '" + kBroken + "' could not be loaded", "Template '" + kBroken + "'", "bad JSON at line"}},
         {kLevels, &TypeOf<PrefabAsset>(), AssetStatus::TypeError, {"engine.TextAsset", "not a engine.PrefabAsset"}},
-        {"Assets/../../CMakeLists.txt", &TypeOf<Asset>(), AssetStatus::NotExist, {"not a path inside the asset folder"}},
+        {"Assets/../../CMakeLists.txt",
+         &TypeOf<Asset>(),
+         AssetStatus::NotExist,
+         {"not a path inside the asset folder"}},
         {"/etc/hostname", &TypeOf<Asset>(), AssetStatus::NotExist, {"not a path inside the asset folder"}},
         {"", &TypeOf<Asset>(), AssetStatus::NotExist, {"empty"}},
     };
@@ -232,11 +239,13 @@ TEST_F(AssetDatabaseTest, AnswersOnALaterFrameByPriorityThenRequestOrder) {
 
 TEST_F(AssetDatabaseTest, ARequestMadeInsideAnAnswerWaitsForTheNextFrame) {
     Frames(1);
-    AssetDatabase::LoadAssetAsync(kBox, TypeOf<PrefabAsset>(), 0, {[this](Asset*, float duration) {
-        Heard("outer", nullptr);
-        EXPECT_FLOAT_EQ(duration, 0.5f);
-        Request("inner", kLevels, 1000);
-    }, {}});
+    AssetDatabase::LoadAssetAsync(kBox, TypeOf<PrefabAsset>(), 0,
+                                  {[this](Asset*, float duration) {
+                                       Heard("outer", nullptr);
+                                       EXPECT_FLOAT_EQ(duration, 0.5f);
+                                       Request("inner", kLevels, 1000);
+                                   },
+                                   {}});
     Frames(1, 0.5f);
     EXPECT_EQ(Labels(), (std::vector<std::string>{"outer"}));
     Frames(1);

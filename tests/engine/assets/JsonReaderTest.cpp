@@ -10,8 +10,8 @@
 namespace json_reader_test {
 
 using engine::Json;
-using engine::JsonReadError;
 using engine::JsonReader;
+using engine::JsonReadError;
 
 // What() of the refusal, or "" when the read went through.
 std::string Refusal(const std::function<void()>& read) {
@@ -44,10 +44,12 @@ TEST(JsonReader, EveryRefusalNamesThePathAndTheProblem) {
         {"above int64", [&] { root.Integer("u", 0, 0, 10); }, "$.u: expected 0 to 10"},
         {"above int32", [&] { root.Member("u").Int32(); }, "$.u: expected a 32-bit integer"},
         {"a number is no bool", [&] { root.Bool("flag", false); }, "$.flag: expected true or false"},
-        {"empty array", [&] { root.Member("empty").ExpectNonEmptyArray("keys"); }, "$.empty: expected a non-empty array of keys"},
+        {"empty array", [&] { root.Member("empty").ExpectNonEmptyArray("keys"); },
+         "$.empty: expected a non-empty array of keys"},
         {"not an array", [&] { root.Member("obj").ExpectArray(); }, "$.obj: expected an array"},
         {"not an object", [&] { root.Member("list").ExpectObject(); }, "$.list: expected an object"},
-        {"a root of its own", [&] { JsonReader(doc, "$.states[0].clip").Member("curves"); }, "$.states[0].clip: missing \"curves\""},
+        {"a root of its own", [&] { JsonReader(doc, "$.states[0].clip").Member("curves"); },
+         "$.states[0].clip: missing \"curves\""},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.read), c.refusal) << c.what;
 }

@@ -1,12 +1,12 @@
 // The order of one frame with every layer installed, and how hooks find their place in it.
 #include <algorithm>
 
-#include "engine/core/TypeBuilder.h"
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/core/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ protected:
         for (auto token : tokens) Engine::RemovePhaseHook(token);
         WorldTest::TearDown();
     }
-    void Hook(EnginePhase phase, int priority, std::string name, std::function<void()> fn = [] {}) {
+    void Hook(
+        EnginePhase phase, int priority, std::string name, std::function<void()> fn = [] {}) {
         tokens.push_back(Engine::AddPhaseHook(phase, priority, std::move(name), std::move(fn)));
     }
     std::vector<std::uint64_t> tokens;
@@ -72,9 +73,8 @@ TEST_F(FrameOrderTest, OneFramePinned) {
     a->StartCoroutine(a->NextFrame());
     a->StartCoroutine(a->EndOfFrame());
     // A click made this one: it still starts before its first fixed step and update.
-    Hook(EnginePhase::Input, HookPriority::Last, "Test.Click", [] {
-        engine::GameObject::Create("B")->AddComponent<Probe>()->label = "b";
-    });
+    Hook(EnginePhase::Input, HookPriority::Last, "Test.Click",
+         [] { engine::GameObject::Create("B")->AddComponent<Probe>()->label = "b"; });
     steps.clear();
 
     Engine::Step(0.02f);  // exactly one fixed step

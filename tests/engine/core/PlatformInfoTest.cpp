@@ -56,14 +56,10 @@ TEST_F(OnThePhone, LocaleTagsPassAndBadOnesFallBackWithAWarning) {
         bool warns;
     };
     const Case cases[] = {
-        {"pt-PT", "pt-PT", false},
-        {"zh-Hans-CN", "zh-Hans-CN", false},
-        {"hi-IN", "hi-IN", false},
-        {"pt_PT", "pt-PT", false},
-        {"", "en-US", true},
-        {"und", "en-US", true},
-        {"en--US", "en-US", true},
-        {"en US", "en-US", true},
+        {"pt-PT", "pt-PT", false}, {"zh-Hans-CN", "zh-Hans-CN", false},
+        {"hi-IN", "hi-IN", false}, {"pt_PT", "pt-PT", false},
+        {"", "en-US", true},       {"und", "en-US", true},
+        {"en--US", "en-US", true}, {"en US", "en-US", true},
     };
     for (const Case& c : cases) {
         Phone::Edit([&](device::PhoneScript& s) { s.locale = c.answer; });
@@ -87,9 +83,7 @@ TEST_F(OnThePhone, OpenUrlReachesTheActivityAndARefusalIsOnlyAWarning) {
 }
 
 TEST_F(OnThePhone, AFailingPackageLookupIsUnknownNotAnException) {
-    Phone::Edit([](device::PhoneScript& s) {
-        s.failingCalls = {"android.content.pm.PackageManager.getPackageInfo"};
-    });
+    Phone::Edit([](device::PhoneScript& s) { s.failingCalls = {"android.content.pm.PackageManager.getPackageInfo"}; });
     EXPECT_EQ(Application::version(), "Unknown");
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
 }

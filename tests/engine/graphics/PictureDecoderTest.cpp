@@ -117,7 +117,8 @@ void FixCrc(Bytes& b, size_t chunk) {
 size_t FindChunk(const Bytes& b, const char* type) {
     for (size_t at = 8; at + 8 <= b.size();) {
         if (std::memcmp(b.data() + at + 4, type, 4) == 0) return at;
-        at += 12 + ((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3]);
+        at += 12 + ((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+                    b[at + 3]);
     }
     return b.size();
 }
@@ -174,14 +175,31 @@ TEST_F(PictureDecoderTest, FormatsDecodeToTheirPixels) {
         {"rgb png", WritePng(Rgb2x2()), 2, 2, TextureFormat::RGB24, rgb2x2},
         {"interlaced png", WritePng(interlaced), 2, 2, TextureFormat::RGB24, rgb2x2},
         {"grey 1-bit", WritePng(grey1), 3, 1, TextureFormat::RGB24, {opaqueWhite, opaqueBlack, opaqueWhite}},
-        {"grey 4-bit", WritePng(grey4), 3, 1, TextureFormat::RGB24,
+        {"grey 4-bit",
+         WritePng(grey4),
+         3,
+         1,
+         TextureFormat::RGB24,
          {opaqueBlack, {0x55, 0x55, 0x55, 255}, opaqueWhite}},
         {"grey and alpha", WritePng(greyAlpha), 1, 1, TextureFormat::RGBA32, {{100, 100, 100, 50}}},
-        {"palette", WritePng(palette), 3, 1, TextureFormat::RGB24,
+        {"palette",
+         WritePng(palette),
+         3,
+         1,
+         TextureFormat::RGB24,
          {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}},
-        {"palette with alpha", WritePng(paletteAlpha), 3, 1, TextureFormat::RGBA32,
+        {"palette with alpha",
+         WritePng(paletteAlpha),
+         3,
+         1,
+         TextureFormat::RGBA32,
          {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}},
-        {"rgb with a transparent colour", WritePng(rgbKey), 2, 1, TextureFormat::RGBA32, {{1, 2, 3, 255}, {4, 5, 6, 0}}},
+        {"rgb with a transparent colour",
+         WritePng(rgbKey),
+         2,
+         1,
+         TextureFormat::RGBA32,
+         {{1, 2, 3, 255}, {4, 5, 6, 0}}},
         {"16-bit rgba keeps the high bytes", WritePng(rgba16), 1, 1, TextureFormat::RGBA32, {{0x12, 0x56, 0x9A, 0xDE}}},
         {"grey jpeg", WriteJpeg(16, 8, 1, Blocks({{30}, {220}}, 1)), 16, 8, TextureFormat::RGB24,
          std::vector<Color32>(), 0},
@@ -257,7 +275,8 @@ TEST_F(PictureDecoderTest, BadPicturesFailWithOneWarning) {
         {"one pixel too wide", wideByOne, "is 4097x2, larger than 4096x4096"},
         {"truncated png", Bytes(png.begin(), png.begin() + static_cast<long>(png.size()) - 20), "could not be decoded"},
         {"png with a bad crc", badCrc, "CRC error"},
-        {"truncated jpeg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size()) / 2), "could not be decoded"},
+        {"truncated jpeg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size()) / 2),
+         "could not be decoded"},
         {"signature alone", Bytes(png.begin(), png.begin() + 8), "could not be decoded"},
         {"not a picture", {'G', 'I', 'F', '8', '9', 'a'}, "is not a PNG or JPEG image"},
         {"empty", {}, "has no image data"},

@@ -25,11 +25,26 @@ TEST(Utf8Test, BrokenSequencesReadAsOneReplacementEachAndLoseNothingAfter) {
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"F5 lead", "\xF5\x80", U"\uFFFD\uFFFD"},
-        {"stray continuation", "a\x80" "b", U"a\uFFFDb"},
-        {"cut-off two bytes before a letter", "\xC3" "A", U"\uFFFDA"},
-        {"cut-off three bytes before a letter", "\xE2" "A", U"\uFFFDA"},
-        {"cut-off three bytes after one continuation", "\xE2\x82" "A", U"\uFFFDA"},
-        {"cut-off four bytes before a letter", "\xF0\x9F\x98" "A", U"\uFFFDA"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         U"a\uFFFDb"},
+        {"cut-off two bytes before a letter",
+         "\xC3"
+         "A",
+         U"\uFFFDA"},
+        {"cut-off three bytes before a letter",
+         "\xE2"
+         "A",
+         U"\uFFFDA"},
+        {"cut-off three bytes after one continuation",
+         "\xE2\x82"
+         "A",
+         U"\uFFFDA"},
+        {"cut-off four bytes before a letter",
+         "\xF0\x9F\x98"
+         "A",
+         U"\uFFFDA"},
         {"cut-off before another sequence", "\xE2\xC3\xA9", U"\uFFFD\u00E9"},
         {"cut off at the end", "a\xE2\x82", U"a\uFFFD"},
         {"lone lead at the end", "a\xF0", U"a\uFFFD"},
@@ -38,7 +53,9 @@ TEST(Utf8Test, BrokenSequencesReadAsOneReplacementEachAndLoseNothingAfter) {
 }
 
 TEST(Utf8Test, NextAdvancesPastExactlyTheBytesItRead) {
-    const std::string text = "\xE2\x82" "A\xC3\xA9";
+    const std::string text =
+        "\xE2\x82"
+        "A\xC3\xA9";
     size_t i = 0;
     EXPECT_EQ(Next(text, i), U'\uFFFD');
     EXPECT_EQ(i, 2u);

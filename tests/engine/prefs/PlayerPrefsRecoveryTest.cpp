@@ -29,8 +29,8 @@ public:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") &&
-                !name.ends_with("-shm") && !name.ends_with("-journal")) {
+            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+                !name.ends_with("-journal")) {
                 found.push_back(entry.path());
             }
         }
@@ -46,8 +46,7 @@ struct CorruptCase {
 
 TEST_F(PlayerPrefsRecoveryTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     const std::vector<CorruptCase> cases = {
-        {"garbage bytes",
-         [](auto& t) { t.WriteBytes(t.file, std::string(5000, '\x5a') + "not a database"); }},
+        {"garbage bytes", [](auto& t) { t.WriteBytes(t.file, std::string(5000, '\x5a') + "not a database"); }},
         {"shorter than a header", [](auto& t) { t.WriteBytes(t.file, "SQLite format"); }},
         {"truncated store",
          [](auto& t) {
@@ -62,10 +61,8 @@ TEST_F(PlayerPrefsRecoveryTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts
              for (std::size_t i = 4096 + 8; i < 4096 * 2; ++i) bytes[i] = '\xee';
              t.WriteBytes(t.file, bytes);
          }},
-        {"another program's database",
-         [](auto& t) { t.RunSql("CREATE TABLE scores (player TEXT, points INTEGER)"); }},
-        {"prefs table of other columns",
-         [](auto& t) { t.RunSql("CREATE TABLE prefs (key TEXT, value TEXT)"); }},
+        {"another program's database", [](auto& t) { t.RunSql("CREATE TABLE scores (player TEXT, points INTEGER)"); }},
+        {"prefs table of other columns", [](auto& t) { t.RunSql("CREATE TABLE prefs (key TEXT, value TEXT)"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +118,7 @@ TEST_F(PlayerPrefsRecoveryTest, ADamagedStoreGoesAsideAndTheFreshOneKeepsItsSave
                                      [](void*, int na, const void* a, int nb, const void* b) {
                                          return -std::memcmp(a, b, std::min(na, nb));
                                      });
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-                << sqlite3_errmsg(db);
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
             sqlite3_close(db);
         };
     };
@@ -136,8 +132,7 @@ TEST_F(PlayerPrefsRecoveryTest, ADamagedStoreGoesAsideAndTheFreshOneKeepsItsSave
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(t.file.c_str(), &db), SQLITE_OK);
              sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-             EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('logged', 2, 1)", nullptr,
-                                    nullptr, nullptr),
+             EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('logged', 2, 1)", nullptr, nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(db);
              ASSERT_TRUE(fs::exists(fs::path(t.file) += "-wal"));
@@ -146,24 +141,20 @@ TEST_F(PlayerPrefsRecoveryTest, ADamagedStoreGoesAsideAndTheFreshOneKeepsItsSave
              t.WriteBytes(t.file, bytes);
          }},
         {"prefs is a view",
-         [](auto& t) {
-             t.RunSql("CREATE VIEW prefs AS SELECT 'key.0' AS key, 4 AS type, 'v' AS value");
-         }},
+         [](auto& t) { t.RunSql("CREATE VIEW prefs AS SELECT 'key.0' AS key, 4 AS type, 'v' AS value"); }},
         {"a trigger that empties prefs",
          withSql("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END")},
         {"a trigger on another table",
          withSql("CREATE TABLE other (x); CREATE TRIGGER t AFTER INSERT ON other BEGIN SELECT 1; END")},
         {"a view beside prefs", withSql("CREATE VIEW names AS SELECT key FROM prefs")},
         {"a unique index on the values", withSql("CREATE UNIQUE INDEX once ON prefs (type) WHERE type = 2")},
-        {"prefs with a check",
-         withSql("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-                 "type INTEGER NOT NULL, value CHECK (type <> 2)) WITHOUT ROWID")},
+        {"prefs with a check", withSql("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                       "type INTEGER NOT NULL, value CHECK (type <> 2)) WITHOUT ROWID")},
         {"a key of an unknown collation",
          withCollation("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY COLLATE reverse "
                        "NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
                        "INSERT INTO prefs VALUES ('a', 2, 1), ('b', 2, 2)")},
-        {"an index of an unknown collation",
-         withCollation("CREATE INDEX byValue ON prefs (value COLLATE reverse)")},
+        {"an index of an unknown collation", withCollation("CREATE INDEX byValue ON prefs (value COLLATE reverse)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +243,7 @@ TEST_F(PlayerPrefsRecoveryTest, AStoreLockedByAnotherProgramIsLeftAlone) {
     MakeStore(3);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
               SQLITE_OK);
     TakeWarnings();
     EXPECT_FALSE(Prefs::Open(folder));

@@ -17,7 +17,7 @@ using Prefs = PlayerPrefs;
 struct TypedCase {
     const char* name;
     PrefValue stored;
-    std::int32_t asInt;      // each read's result with defaults -1, -1.5f, "dflt", true
+    std::int32_t asInt;  // each read's result with defaults -1, -1.5f, "dflt", true
     float asFloat;
     std::string asString;
     bool asBool;
@@ -37,10 +37,8 @@ class PlayerPrefsTest : public PrefsFixture {};
 
 TEST_F(PlayerPrefsTest, EachReadGivesTheDefaultForAnotherStoredType) {
     const std::vector<TypedCase> cases = {
-        {"bool", false, -1, -1.5f, "dflt", false},
-        {"int", 7, 7, -1.5f, "dflt", true},
-        {"float", 2.25f, -1, 2.25f, "dflt", true},
-        {"string", std::string("12"), -1, -1.5f, "12", true},
+        {"bool", false, -1, -1.5f, "dflt", false},       {"int", 7, 7, -1.5f, "dflt", true},
+        {"float", 2.25f, -1, 2.25f, "dflt", true},       {"string", std::string("12"), -1, -1.5f, "12", true},
         {"null", NullString{}, -1, -1.5f, "dflt", true},
     };
     ASSERT_TRUE(Prefs::Open(folder));
@@ -100,8 +98,7 @@ TEST_F(PlayerPrefsTest, ValuesAndKeysSurviveReopenBitForBit) {
         ASSERT_EQ(read->index(), value.index());
         if (const float* f = std::get_if<float>(&value)) {
             const float g = std::get<float>(*read);
-            EXPECT_TRUE(std::memcmp(f, &g, sizeof g) == 0 || (std::isnan(*f) && std::isnan(g)))
-                << g;
+            EXPECT_TRUE(std::memcmp(f, &g, sizeof g) == 0 || (std::isnan(*f) && std::isnan(g))) << g;
         } else {
             EXPECT_TRUE(*read == value);
         }
@@ -158,16 +155,17 @@ TEST_F(PlayerPrefsTest, StoredValuesOfUnexpectedTypesAreReadAsWhatTheyHold) {
     ASSERT_TRUE(Prefs::Open(folder));
     Prefs::SetInt("fine", 1);
     Prefs::Close();
-    RunSql("INSERT INTO prefs VALUES"
-           " ('int_as_text', 2, 'seven'),"
-           " ('bool_of_seven', 1, 7),"
-           " ('wide_int', 2, 8589934592),"
-           " ('float_as_int', 3, 4),"
-           " ('string_as_real', 4, 2.5),"
-           " ('blob', 4, x'00ff41'),"
-           " ('int_null', 2, NULL),"
-           " ('unknown_tag', 99, 'x'),"
-           " ('text_tag', 'int', 5)");
+    RunSql(
+        "INSERT INTO prefs VALUES"
+        " ('int_as_text', 2, 'seven'),"
+        " ('bool_of_seven', 1, 7),"
+        " ('wide_int', 2, 8589934592),"
+        " ('float_as_int', 3, 4),"
+        " ('string_as_real', 4, 2.5),"
+        " ('blob', 4, x'00ff41'),"
+        " ('int_null', 2, NULL),"
+        " ('unknown_tag', 99, 'x'),"
+        " ('text_tag', 'int', 5)");
     ASSERT_TRUE(Prefs::Open(folder));
     EXPECT_EQ(Prefs::GetValue("int_as_text"), PrefValue(std::string("seven")));
     EXPECT_EQ(Prefs::GetInt("int_as_text", -1), -1);
@@ -175,7 +173,9 @@ TEST_F(PlayerPrefsTest, StoredValuesOfUnexpectedTypesAreReadAsWhatTheyHold) {
     EXPECT_EQ(Prefs::GetValue("wide_int"), PrefValue(std::string("8589934592")));
     EXPECT_EQ(Prefs::GetValue("float_as_int"), PrefValue(std::int32_t{4}));
     EXPECT_EQ(Prefs::GetValue("string_as_real"), PrefValue(2.5f));
-    EXPECT_EQ(Prefs::GetValue("blob"), PrefValue(std::string("\0\xff" "A", 3)));
+    EXPECT_EQ(Prefs::GetValue("blob"), PrefValue(std::string("\0\xff"
+                                                             "A",
+                                                             3)));
     EXPECT_EQ(Prefs::GetValue("int_null"), PrefValue(NullString{}));
     EXPECT_EQ(Prefs::GetValue("unknown_tag"), PrefValue(std::string("x")));
     EXPECT_EQ(Prefs::GetValue("text_tag"), PrefValue(std::int32_t{5}));

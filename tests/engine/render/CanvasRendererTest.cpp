@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "tests/support/GameAssets.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Sprite.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITest.h"
+#include "tests/support/GameAssets.h"
 
 namespace engine::testing {
 namespace {
@@ -53,8 +53,10 @@ protected:
         Canvas::ForceUpdateCanvases();
     }
 
-    Image* MakeImage(const std::string& name, Vector2 position, Vector2 size, Color color, Transform* parent = nullptr) {
-        auto* image = MakeRect(name, {0, 0}, {0, 0}, position, size, {0, 0}, parent)->gameObject()->AddComponent<Image>();
+    Image* MakeImage(const std::string& name, Vector2 position, Vector2 size, Color color,
+                     Transform* parent = nullptr) {
+        auto* image =
+            MakeRect(name, {0, 0}, {0, 0}, position, size, {0, 0}, parent)->gameObject()->AddComponent<Image>();
         image->SetColor(color);
         return image;
     }
@@ -75,7 +77,8 @@ protected:
         if (std::getenv(WRITE_REFERENCES)) {
             std::filesystem::create_directories(REFERENCES);
             const auto png = picture.EncodeToPNG();
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
             std::cout << "wrote " << path << "\n";
             return;
         }
@@ -87,7 +90,8 @@ protected:
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const Color32 a = At(picture, x, y), b = At(*reference, x, y);
-                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+                const int d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
                 if (d <= TOLERANCE) continue;
                 if (differing++ == 0) {
                     firstX = x;
@@ -163,7 +167,8 @@ TEST_F(CanvasRendererTest, SlicedSkewedAndRawImages) {
     Image* panel = MakeImage("Panel", {0, 0}, {40, 24}, Color::white());
     panel->SetSprite(sliced.get());
     panel->SetType(Image::Type::Sliced);
-    auto* skew = MakeRect("Skew", {0, 0}, {0, 0}, {0, 40}, {20, 20}, {0, 0})->gameObject()->AddComponent<CornerSkewImage>();
+    auto* skew =
+        MakeRect("Skew", {0, 0}, {0, 0}, {0, 40}, {20, 20}, {0, 0})->gameObject()->AddComponent<CornerSkewImage>();
     skew->SetColor({1, 0, 0, 1});
     Texture2D two(2, 1);
     two.SetPixel(0, 0, {0, 0, 1, 1});
@@ -236,27 +241,27 @@ TEST_F(CanvasRendererTest, RectMasksCutWhatIsUnderThem) {
         return picture;
     };
     auto picture = expect("both masks", {
-        {8, 8, red, "the viewport's lower-left pixel"},
-        {7, 8, black, "left of the viewport"},
-        {8, 7, black, "below the viewport"},
-        {31, 23, red, "the viewport's upper-right pixel"},
-        {32, 23, black, "right of the viewport"},
-        {31, 24, black, "above the viewport"},
-        {24, 8, green, "the overlap's lower-left pixel"},
-        {31, 15, green, "the overlap's upper-right pixel"},
-        {23, 8, red, "left of the inner mask"},
-        {24, 16, red, "above the inner mask"},
-        {32, 8, black, "in the inner mask, outside the viewport"},
-    });
+                                            {8, 8, red, "the viewport's lower-left pixel"},
+                                            {7, 8, black, "left of the viewport"},
+                                            {8, 7, black, "below the viewport"},
+                                            {31, 23, red, "the viewport's upper-right pixel"},
+                                            {32, 23, black, "right of the viewport"},
+                                            {31, 24, black, "above the viewport"},
+                                            {24, 8, green, "the overlap's lower-left pixel"},
+                                            {31, 15, green, "the overlap's upper-right pixel"},
+                                            {23, 8, red, "left of the inner mask"},
+                                            {24, 16, red, "above the inner mask"},
+                                            {32, 8, black, "in the inner mask, outside the viewport"},
+                                        });
     ExpectLooksLike(*picture, "masked-squares");
     outer->SetEnabled(false);
     expect("the viewport's mask off", {
-        {4, 4, red, "the red image's own corner"},
-        {40, 30, red, "up to the screen's edge"},
-        {40, 8, green, "the inner mask alone"},
-        {40, 20, red, "outside the viewport, above the inner mask"},
-        {44, 8, black, "right of both images"},
-    });
+                                          {4, 4, red, "the red image's own corner"},
+                                          {40, 30, red, "up to the screen's edge"},
+                                          {40, 8, green, "the inner mask alone"},
+                                          {40, 20, red, "outside the viewport, above the inner mask"},
+                                          {44, 8, black, "right of both images"},
+                                      });
     innerMask->SetEnabled(false);
     expect("both off", {{0, 0, green, "the green image covers the screen"}, {47, 31, green, "to the far corner"}});
 
@@ -306,13 +311,10 @@ TEST_F(CanvasRendererTest, ReadPixelsIsClampedToTheScreenAndTheTexture) {
         int redPixels;
         size_t warnings;
     } cases[] = {
-        {{0, 0, 8, 8}, 0, 64, 0},
-        {{-4.2f, 0, 8, 8}, 0, 32, 1},   // left half off the screen
-        {{12, 12, 8, 8.9f}, 0, 16, 1},  // past the upper-right corner, height truncated
-        {{0, 0, 8, 8}, 4, 32, 0},       // half of it past the texture's right edge
-        {{100, 100, 8, 8}, 0, 0, 1},
-        {{NAN, 0, 8, 8}, 0, 0, 1},
-        {{0, 0, 1e30f, 8}, 0, 0, 1},
+        {{0, 0, 8, 8}, 0, 64, 0},      {{-4.2f, 0, 8, 8}, 0, 32, 1},  // left half off the screen
+        {{12, 12, 8, 8.9f}, 0, 16, 1},                                // past the upper-right corner, height truncated
+        {{0, 0, 8, 8}, 4, 32, 0},                                     // half of it past the texture's right edge
+        {{100, 100, 8, 8}, 0, 0, 1},   {{NAN, 0, 8, 8}, 0, 0, 1},    {{0, 0, 1e30f, 8}, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.source.x << ", " << c.source.y << ", " << c.source.width << ", "

@@ -73,10 +73,12 @@ protected:
     // and "S2" (id 20, sink 21).
     Raiser* Build(const std::string& events, const std::string& s1Fields = "{}") {
         const std::string json = R"({"root": {"id": 1, "name": "R",
-            "components": [{"id": 2, "type": "Test.EventRaiser", "fields": )" + events + R"(}],
+            "components": [{"id": 2, "type": "Test.EventRaiser", "fields": )" +
+                                 events + R"(}],
             "children": [
               {"id": 10, "name": "S1", "transform": {"id": 12},
-               "components": [{"id": 11, "type": "Test.EventSink", "fields": )" + s1Fields + R"(}]},
+               "components": [{"id": 11, "type": "Test.EventSink", "fields": )" +
+                                 s1Fields + R"(}]},
               {"id": 20, "name": "S2", "components": [{"id": 21, "type": "Test.EventSink"}]}]}})";
         const auto t = Template::Parse(json, "Assets/events.prefab");
         if (!t) return nullptr;
@@ -145,12 +147,12 @@ TEST_F(InspectorEventTest, DeadTargetsAndMissingOperationsAreSkippedWithAWarning
     r->onFire.Invoke();
     // S2 died inside the first listener; the next one finds it gone.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"S1.Ping", "S1.Finish last"}));
-    EXPECT_EQ(log.Messages(LogType::Warning),
-              (std::vector<std::string>{
-                  "InspectorEvent: the target of listener 'Ping' is none or destroyed; skipped",
-                  "InspectorEvent: Test.EventSink 'S1' has no operation 'Vanish' taking none; skipped",
-                  "InspectorEvent: Test.EventSink 'S1' has no operation 'Ping' taking int; skipped",
-                  "InspectorEvent: the target of listener 'Ping' is none or destroyed; skipped"}));
+    EXPECT_EQ(
+        log.Messages(LogType::Warning),
+        (std::vector<std::string>{"InspectorEvent: the target of listener 'Ping' is none or destroyed; skipped",
+                                  "InspectorEvent: Test.EventSink 'S1' has no operation 'Vanish' taking none; skipped",
+                                  "InspectorEvent: Test.EventSink 'S1' has no operation 'Ping' taking int; skipped",
+                                  "InspectorEvent: the target of listener 'Ping' is none or destroyed; skipped"}));
     EXPECT_EQ(r->onFire.GetPersistentTarget(1), nullptr);
 }
 
@@ -224,7 +226,8 @@ TEST_F(InspectorEventTest, BadListenersRefuseTheTemplate) {
         {"unknown mode", R"({"onFire": [{"target": {"ref": 11}, "method": "Ping"},
                                         {"target": {"ref": 11}, "method": "Ping", "mode": "sometimes"}]})",
          "$.root.components[0].fields.onFire[1].mode: unknown listener mode 'sometimes'"},
-        {"argument of the wrong kind", R"({"onValue": [{"target": {"ref": 11}, "method": "SetCount", "mode": "int", "arg": "x"}]})",
+        {"argument of the wrong kind",
+         R"({"onValue": [{"target": {"ref": 11}, "method": "SetCount", "mode": "int", "arg": "x"}]})",
          "$.root.components[0].fields.onValue[0].arg: expected an integer"},
         {"no method", R"({"onFire": [{"target": {"ref": 11}}]})",
          "$.root.components[0].fields.onFire[0].method: expected an operation name"},

@@ -168,8 +168,8 @@ TEST_F(TemplateTest, BuildsTheTreeWithEveryFieldAndReference) {
 
     // The root woke after the later door's fields were set; inactive and disabled wait.
     EXPECT_FLOAT_EQ(p->peerDelayAtAwake, 2.0f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Level", "OnEnable Level", "Awake Door",
-                                                   "OnEnable Door", "Awake Off"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Awake Level", "OnEnable Level", "Awake Door", "OnEnable Door", "Awake Off"}));
     Frames(1);
     EXPECT_EQ(Journal().back(), "Start Door");
     hidden->SetActive(true);
@@ -299,7 +299,8 @@ TEST_F(TemplateTest, MalformedTemplatesAreRefusedWithOneErrorAndNothingBuilt) {
          "$.root.components[0].id: duplicate id 2"},
         {"children not an array", R"({"root": {"children": {}}})", "$.root.children: expected an array"},
         // Beyond the float range a number would read as infinity and save as null.
-        {"float beyond the range", R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": 1e39}}]}})",
+        {"float beyond the range",
+         R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": 1e39}}]}})",
          "$.root.components[0].fields.delay: expected a finite number within the float range"},
         {"negative float beyond the range", R"({"root": {"components": [
              {"type": "Test.TemplateProbe", "fields": {"offset": [0, -1e39, 0]}}]}})",
@@ -356,7 +357,9 @@ TEST_F(TemplateTest, AssetReferencesGoThroughTheLocator) {
 
     FakeAsset picture;
     Template::SetAssetLocator({
-        [&](const std::string& path, const TypeInfo&) -> Object* { return path == "Assets/a.png" ? &picture : nullptr; },
+        [&](const std::string& path, const TypeInfo&) -> Object* {
+            return path == "Assets/a.png" ? &picture : nullptr;
+        },
         [&](const Object& o) { return &o == &picture ? std::string("Assets/a.png") : std::string(); },
     });
     GameObject* go = t->Instantiate();
@@ -366,7 +369,8 @@ TEST_F(TemplateTest, AssetReferencesGoThroughTheLocator) {
 
     log.Clear();
     const auto missing = Template::Parse(R"({"root": {"components": [{"type": "Test.TemplateProbe",
-        "fields": {"asset": {"asset": "Assets/b.png"}}}]}})", "Assets/asset.prefab");
+        "fields": {"asset": {"asset": "Assets/b.png"}}}]}})",
+                                         "Assets/asset.prefab");
     ASSERT_TRUE(missing);
     EXPECT_EQ(ProbeOf(missing->Instantiate())->asset.Get(), nullptr);
     EXPECT_EQ(log.Count(LogType::Warning), 1u);
@@ -463,9 +467,9 @@ TEST_F(TemplateTest, DeeplyNestedValuesParseAndAreRefusedWithoutRecursion) {
         EXPECT_FALSE(Template::Parse(*deep, "Assets/deep.prefab"));
         EXPECT_EQ(log.Count(LogType::Error), 1u);
         log.Clear();
-        EXPECT_FALSE(Template::Parse(R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": )" +
-                                         *deep + "}}]}}",
-                                     "Assets/deep.prefab"));
+        EXPECT_FALSE(Template::Parse(
+            R"({"root": {"components": [{"type": "Test.TemplateProbe", "fields": {"delay": )" + *deep + "}}]}}",
+            "Assets/deep.prefab"));
         EXPECT_EQ(log.Messages(LogType::Error),
                   (std::vector<std::string>{
                       "Template 'Assets/deep.prefab': $.root.components[0].fields.delay: expected a number"}));

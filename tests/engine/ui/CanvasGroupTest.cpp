@@ -13,9 +13,7 @@ class CanvasGroupTest : public UITest {};
 
 TEST_F(CanvasGroupTest, AlphaStaysInRange) {
     auto* g = root->gameObject()->AddComponent<CanvasGroup>();
-    const struct {
-        float set, read;
-    } cases[] = {{0.25f, 0.25f}, {1.5f, 1}, {-0.2f, 0}, {NAN, 0}, {1, 1}};
+    const struct { float set, read; } cases[] = {{0.25f, 0.25f}, {1.5f, 1}, {-0.2f, 0}, {NAN, 0}, {1, 1}};
     for (const auto& c : cases) {
         g->SetAlpha(c.set);
         EXPECT_FLOAT_EQ(g->alpha(), c.read) << "set " << c.set;

@@ -20,8 +20,8 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
         {1080, 1920, 0, 1, {1080, 1920}},
         {720, 1280, 0, 2.0f / 3.0f, {1080, 1920}},
         {1440, 2560, 0, 4.0f / 3.0f, {1080, 1920}},
-        {1080, 2400, 0, 1, {1080, 2400}},         // a taller phone matched on width
-        {1080, 2400, 1, 1.25f, {864, 1920}},      // the same matched on height
+        {1080, 2400, 0, 1, {1080, 2400}},     // a taller phone matched on width
+        {1080, 2400, 1, 1.25f, {864, 1920}},  // the same matched on height
         {1440, 2560, 0.5f, 4.0f / 3.0f, {1080, 1920}},
     };
     for (const auto& c : cases) {
@@ -42,7 +42,8 @@ TEST_F(CanvasTest, StretchedContentFollowsTheScreen) {
     scaler->SetMatchWidthOrHeight(1);
     Screen::SetResolution(1080, 2400);
     ExpectNear(WorldRect(full), {0, 0, 1080, 2400}, "full screen", 1e-2f);
-    ExpectNear(WorldRect(topBar), Rect::MinMaxRect(0, 2400 - 125, 1080, 2400), "top bar at the top, 100 units high", 1e-2f);
+    ExpectNear(WorldRect(topBar), Rect::MinMaxRect(0, 2400 - 125, 1080, 2400), "top bar at the top, 100 units high",
+               1e-2f);
     // Without a live scaler the canvas uses its own factor.
     scaler->SetEnabled(false);
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);

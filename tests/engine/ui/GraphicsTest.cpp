@@ -35,9 +35,7 @@ protected:
 
 TEST_F(GraphicsTest, ImageFillAmountStaysInRange) {
     Image* image = MakeImage("Bar", {100, 20});
-    const struct {
-        float set, read;
-    } cases[] = {{0.3f, 0.3f}, {1.5f, 1}, {-1, 0}, {NAN, 0}};
+    const struct { float set, read; } cases[] = {{0.3f, 0.3f}, {1.5f, 1}, {-1, 0}, {NAN, 0}};
     for (const auto& c : cases) {
         image->SetFillAmount(c.set);
         EXPECT_FLOAT_EQ(image->fillAmount(), c.read) << "set " << c.set;
@@ -186,7 +184,8 @@ protected:
         ASSERT_TRUE(font->isLoaded());
     }
     Text* MakeText(const std::string& s, float width = 300) {
-        auto* text = MakeRect("Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 50})->gameObject()->AddComponent<Text>();
+        auto* text =
+            MakeRect("Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 50})->gameObject()->AddComponent<Text>();
         text->SetFont(font.get());
         text->SetFontSize(20);
         text->SetText(s);
@@ -239,7 +238,8 @@ TEST_F(TextTest, CjkTextWrapsBetweenCharacters) {
 }
 
 TEST_F(TextTest, RichTextLabelMeasuresTheShownText) {
-    auto* label = MakeRect("Rich", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 50})->gameObject()->AddComponent<RichTextLabel>();
+    auto* label =
+        MakeRect("Rich", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 50})->gameObject()->AddComponent<RichTextLabel>();
     label->SetFont(font.get());
     label->SetFontSize(30);
     label->SetText("<color=#888888>Level</color> <b>12</b>");
@@ -250,7 +250,8 @@ TEST_F(TextTest, RichTextLabelMeasuresTheShownText) {
 
 TEST_F(GraphicsTest, UnreadableFontMeasuresAsEmpty) {
     const std::string junk = "definitely not a font, but long enough to look at";
-    auto font = Font::LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()), "Assets/Fonts/Bad.ttf");
+    auto font = Font::LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()),
+                                    "Assets/Fonts/Bad.ttf");
     EXPECT_FALSE(font->isLoaded());
     EXPECT_EQ(log.Count(LogType::Warning), 1u);
     EXPECT_TRUE(log.Contains("Font 'Bad' is not a readable TrueType font"));

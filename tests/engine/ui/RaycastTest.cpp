@@ -114,8 +114,11 @@ TEST_F(RaycastTest, OnlyLiveTargetsAreHit) {
          },
          {}},
         {"a disabled nested canvas hides its own part",
-         [](Image&, Image& middle) { middle.gameObject()->AddComponent<Canvas>()->SetEnabled(false); }, {"Bottom"}},
-        {"raycaster disabled", [](Image& top, Image&) { top.canvas()->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, {}},
+         [](Image&, Image& middle) { middle.gameObject()->AddComponent<Canvas>()->SetEnabled(false); },
+         {"Bottom"}},
+        {"raycaster disabled",
+         [](Image& top, Image&) { top.canvas()->GetComponent<GraphicRaycaster>()->SetEnabled(false); },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,12 +155,14 @@ TEST_F(RaycastTest, RectanglesAndFiltersDecide) {
 TEST_F(RaycastTest, MasksClipHitsToTheirRectangles) {
     RectTransform* viewport = MakeRect("Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     auto* outer = viewport->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* content = MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}, {0.5f, 0.5f}, viewport);
+    RectTransform* content =
+        MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}, {0.5f, 0.5f}, viewport);
     content->gameObject()->AddComponent<Image>();
     RectTransform* inner = MakeRect("Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {100, 200}, {0.5f, 0.5f}, content);
     auto* innerMask = inner->gameObject()->AddComponent<RectMask2D>();
-    Image* inInner =
-        MakeRect("InInner", {0, 0}, {1, 1}, {0, 0}, {100, 100}, {0.5f, 0.5f}, inner)->gameObject()->AddComponent<Image>();
+    Image* inInner = MakeRect("InInner", {0, 0}, {1, 1}, {0, 0}, {100, 100}, {0.5f, 0.5f}, inner)
+                         ->gameObject()
+                         ->AddComponent<Image>();
 
     struct Case {
         const char* what;
@@ -168,20 +173,20 @@ TEST_F(RaycastTest, MasksClipHitsToTheirRectangles) {
         for (const Case& c : cases) EXPECT_EQ(HitsAt(c.point), c.expected) << stage << ": " << c.what;
     };
     check("both masks", {
-        {"content inside the viewport", {540, 960}, {"Content"}},
-        {"content outside the viewport", {700, 960}, {}},
-        {"inside both masks", {620, 960}, {"InInner", "Content"}},
-        {"inside the inner mask only", {660, 960}, {}},
-        {"above the viewport, in the inner mask", {620, 1030}, {}},
-        {"the lower edge is in", {440, 960}, {"Content"}},
-        {"the upper edge is out, as for a rectangle", {640, 960}, {}},
-    });
+                            {"content inside the viewport", {540, 960}, {"Content"}},
+                            {"content outside the viewport", {700, 960}, {}},
+                            {"inside both masks", {620, 960}, {"InInner", "Content"}},
+                            {"inside the inner mask only", {660, 960}, {}},
+                            {"above the viewport, in the inner mask", {620, 1030}, {}},
+                            {"the lower edge is in", {440, 960}, {"Content"}},
+                            {"the upper edge is out, as for a rectangle", {640, 960}, {}},
+                        });
     outer->SetEnabled(false);
     check("the viewport's mask off", {
-        {"content outside the viewport", {700, 960}, {"Content"}},
-        {"inside the inner mask", {660, 960}, {"InInner", "Content"}},
-        {"outside the inner mask", {600, 1080}, {"Content"}},
-    });
+                                         {"content outside the viewport", {700, 960}, {"Content"}},
+                                         {"inside the inner mask", {660, 960}, {"InInner", "Content"}},
+                                         {"outside the inner mask", {600, 1080}, {"Content"}},
+                                     });
     innerMask->SetEnabled(false);
     check("both off", {{"outside the inner rectangle", {620, 1070}, {"InInner", "Content"}}});
     outer->SetEnabled(true);
@@ -190,17 +195,17 @@ TEST_F(RaycastTest, MasksClipHitsToTheirRectangles) {
     // A nested canvas that sorts by itself is drawn apart from the masks above it.
     inInner->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
     check("a sorting canvas under the masks", {
-        {"outside the viewport", {660, 960}, {"InInner"}},
-        {"still only its own rectangle", {620, 1120}, {}},
-    });
+                                                  {"outside the viewport", {660, 960}, {"InInner"}},
+                                                  {"still only its own rectangle", {620, 1120}, {}},
+                                              });
     DestroyImmediate(inInner->gameObject());
 
     // A turned mask clips to the upright box around it: about 434..646 x 854..1066 at 45°.
     viewport->SetLocalEulerAngles({0, 0, 45});
     check("turned", {
-        {"in the box, outside the turned rectangle", {445, 1055}, {"Content"}},
-        {"outside the box", {430, 1055}, {}},
-    });
+                        {"in the box, outside the turned rectangle", {445, 1055}, {"Content"}},
+                        {"outside the box", {430, 1055}, {}},
+                    });
 }
 
 // What the raycast must find: every live target whose rectangle and clip hold the point,
@@ -215,7 +220,8 @@ Names EveryHitAt(Vector2 p) {
             hits.push_back(item);
         }
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return CanvasWalker::DrawsAbove(a, b); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return CanvasWalker::DrawsAbove(a, b); });
     Names names;
     for (const auto& h : hits) names.push_back(h.graphic->gameObject()->name());
     return names;
@@ -226,11 +232,13 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     // nested canvas, and switched off.
     RectTransform* panel = MakeRect("Panel", {0, 0}, {0, 0}, {100, 100}, {200, 200});
     panel->gameObject()->AddComponent<Image>();
-    RectTransform* outside = MakeRect("Outside", {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 1200}, {120, 80}, {0.5f, 0.5f}, panel);
+    RectTransform* outside =
+        MakeRect("Outside", {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 1200}, {120, 80}, {0.5f, 0.5f}, panel);
     outside->gameObject()->AddComponent<Image>();
     RectTransform* deeper = MakeRect("Deeper", {1, 1}, {1, 1}, {150, 300}, {60, 60}, {0, 0}, outside);
     deeper->gameObject()->AddComponent<Image>();
-    RectTransform* bare = MakeRect("Bare", {0, 0}, {0, 0}, {-50, -50}, {0, 0}, {0.5f, 0.5f}, panel);  // no graphic, no size
+    RectTransform* bare =
+        MakeRect("Bare", {0, 0}, {0, 0}, {-50, -50}, {0, 0}, {0.5f, 0.5f}, panel);  // no graphic, no size
     RectTransform* scaled = MakeRect("Scaled", {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 300}, {40, 40}, {0.5f, 0.5f}, bare);
     scaled->SetLocalScale({4, 2, 1});
     scaled->gameObject()->AddComponent<Image>();
@@ -241,9 +249,11 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     nested->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
     nested->gameObject()->AddComponent<GraphicRaycaster>();
     MakeRect("InNested", {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 400}, {100, 100}, {0.5f, 0.5f}, nested)
-        ->gameObject()->AddComponent<Image>();
+        ->gameObject()
+        ->AddComponent<Image>();
     RectTransform* nest = MakeRect("Nest", {0, 0}, {0, 0}, {1000, 100}, {20, 20});
-    RectTransform* sleeper = MakeRect("Sleeper", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, 1700}, {100, 100}, {0.5f, 0.5f}, nest);
+    RectTransform* sleeper =
+        MakeRect("Sleeper", {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, 1700}, {100, 100}, {0.5f, 0.5f}, nest);
     sleeper->gameObject()->AddComponent<Image>();
     sleeper->gameObject()->SetActive(false);
     RectTransform* late = MakeRect("Late", {0.5f, 0.5f}, {0.5f, 0.5f}, {-900, 1000}, {100, 100}, {0.5f, 0.5f}, nest);
@@ -252,15 +262,19 @@ TEST_F(RaycastTest, SkippedSubtreesNeverHideAHit) {
     // switched off over children outside it.
     RectTransform* viewport = MakeRect("Viewport", {0, 0}, {0, 0}, {540, 700}, {400, 300});
     auto* viewportMask = viewport->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* content = MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1000}, {0.5f, 0.5f}, viewport);
+    RectTransform* content =
+        MakeRect("Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1000}, {0.5f, 0.5f}, viewport);
     content->gameObject()->AddComponent<Image>();
     RectTransform* inner = MakeRect("Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 100}, {200, 200}, {0.5f, 0.5f}, content);
     inner->gameObject()->AddComponent<RectMask2D>();
-    MakeRect("InInner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600}, {0.5f, 0.5f}, inner)->gameObject()->AddComponent<Image>();
+    MakeRect("InInner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600}, {0.5f, 0.5f}, inner)
+        ->gameObject()
+        ->AddComponent<Image>();
     RectTransform* escape = MakeRect("Escape", {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {100, 100}, {0.5f, 0.5f}, inner);
     escape->gameObject()->AddComponent<Canvas>()->SetOverrideSorting(true);
     MakeRect("InEscape", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {300, 300}, {0.5f, 0.5f}, escape)
-        ->gameObject()->AddComponent<Image>();
+        ->gameObject()
+        ->AddComponent<Image>();
     turned->gameObject()->AddComponent<RectMask2D>();
     auto* nestMask = nest->gameObject()->AddComponent<RectMask2D>();
     nestMask->SetEnabled(false);

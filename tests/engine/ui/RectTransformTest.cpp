@@ -25,14 +25,46 @@ struct AnchorCase {
 
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     const AnchorCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-         {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-         {-190, -80, 380, 160}, {0, 0}, {10, 20}, {-10, -20}},
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {15, -25}, {50, 30},
-         {0, -30, 50, 30}, {-185, 75}, {15, -55}, {65, -25}},
-        {"stretched across, pivot bottom right", {0, 0.5f}, {1, 0.5f}, {1, 0}, {-5, 10}, {-10, 40},
-         {-390, 0, 390, 40}, {195, 10}, {5, 10}, {-5, 50}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         {-50, -25, 100, 50},
+         {10, 20},
+         {-40, -5},
+         {60, 45}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {-190, -80, 380, 160},
+         {0, 0},
+         {10, 20},
+         {-10, -20}},
+        {"top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {15, -25},
+         {50, 30},
+         {0, -30, 50, 30},
+         {-185, 75},
+         {15, -55},
+         {65, -25}},
+        {"stretched across, pivot bottom right",
+         {0, 0.5f},
+         {1, 0.5f},
+         {1, 0},
+         {-5, 10},
+         {-10, 40},
+         {-390, 0, 390, 40},
+         {195, 10},
+         {5, 10},
+         {-5, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,7 +75,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         ExpectNear(rt->offsetMax(), c.offsetMax, "offset max");
 
         // The offsets alone rebuild the same rectangle from any size and position.
-        RectTransform* again = MakeRect(std::string(c.name) + " again", c.anchorMin, c.anchorMax, {3, 7}, {1, 1}, c.pivot, panel);
+        RectTransform* again =
+            MakeRect(std::string(c.name) + " again", c.anchorMin, c.anchorMax, {3, 7}, {1, 1}, c.pivot, panel);
         again->SetOffsetMin(c.offsetMin);
         again->SetOffsetMax(c.offsetMax);
         ExpectNear(again->sizeDelta(), c.sizeDelta, "size delta from offsets");
@@ -78,7 +111,8 @@ TEST_F(RectTransformTest, SizeAndEdgeHelpers) {
     ExpectNear(rt->sizeDelta(), {-280, 50}, "size delta relative to the parent width");
     rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 10, 30);
     ExpectNear(rt->anchorMin(), {0, 1}, "anchored to the top");
-    ExpectNear(WorldRect(rt), Rect::MinMaxRect(540 - 60, 960 + 100 - 40, 540 + 60, 960 + 100 - 10), "10 below the top edge");
+    ExpectNear(WorldRect(rt), Rect::MinMaxRect(540 - 60, 960 + 100 - 40, 540 + 60, 960 + 100 - 10),
+               "10 below the top edge");
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsWorldCorners) {

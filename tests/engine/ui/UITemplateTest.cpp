@@ -61,7 +61,8 @@ TEST_F(UITemplateTest, TemplatesAuthorCanvasesImagesAndTexts) {
     auto* rt = dynamic_cast<RectTransform*>(bar->transform());
     ASSERT_NE(rt, nullptr);
     ExpectNear(rt->anchoredPosition(), {0, -20}, "the authored anchored position wins over the local one");
-    ExpectNear(WorldRect(rt), Rect::MinMaxRect(20 * 2.0f / 3, 1280 - 140 * 2.0f / 3, 720 - 20 * 2.0f / 3, 1280 - 20 * 2.0f / 3),
+    ExpectNear(WorldRect(rt),
+               Rect::MinMaxRect(20 * 2.0f / 3, 1280 - 140 * 2.0f / 3, 720 - 20 * 2.0f / 3, 1280 - 20 * 2.0f / 3),
                "a bar across the top in screen pixels", 1e-2f);
     auto* image = bar->GetComponent<Image>();
     ASSERT_NE(image, nullptr);

@@ -28,7 +28,7 @@ TEST(DateTime, CalendarFacts) {
         int dayOfYear;
     };
     const Case cases[] = {
-        {1, 1, 1, DayOfWeek::Monday, 1},          {1900, 3, 1, DayOfWeek::Thursday, 60},
+        {1, 1, 1, DayOfWeek::Monday, 1},           {1900, 3, 1, DayOfWeek::Thursday, 60},
         {1969, 12, 31, DayOfWeek::Wednesday, 365}, {2000, 2, 29, DayOfWeek::Tuesday, 60},
         {2023, 3, 1, DayOfWeek::Wednesday, 60},    {2024, 2, 29, DayOfWeek::Thursday, 60},
         {2024, 12, 31, DayOfWeek::Tuesday, 366},   {9999, 12, 31, DayOfWeek::Friday, 365},
@@ -144,13 +144,13 @@ TEST(DateTime, ParseExact) {
     EXPECT_EQ(DateTime::ParseExact("24-03-05", "yy-MM-dd"), DateTime(2024, 3, 5));
 
     const char* bad[][2] = {
-        {"20230229", "yyyyMMdd"},            // no such day
-        {"2024-3-05", "yyyy-MM-dd"},         // MM wants two digits
-        {"2024-03-05 ", "yyyy-MM-dd"},       // text left over
-        {"2024-03", "yyyy-MM-dd"},           // text missing
+        {"20230229", "yyyyMMdd"},       // no such day
+        {"2024-3-05", "yyyy-MM-dd"},    // MM wants two digits
+        {"2024-03-05 ", "yyyy-MM-dd"},  // text left over
+        {"2024-03", "yyyy-MM-dd"},      // text missing
         {"24:00:00", "HH:mm:ss"},
         {"2024/03/05", "yyyy-MM-dd"},
-        {"2024-Mar-05", "yyyy-MMM-dd"},      // names are not parsed
+        {"2024-Mar-05", "yyyy-MMM-dd"},  // names are not parsed
         {"", "yyyy"},
     };
     for (const auto& b : bad) EXPECT_FALSE(DateTime::ParseExact(b[0], b[1]).has_value()) << b[0];
@@ -209,7 +209,8 @@ TEST_F(DateTimeClock, FixedZoneConversions) {
     // Unspecified reads as UTC going to local, as local going to UTC.
     EXPECT_EQ(DateTime(2024, 1, 1).ToLocalTime(), DateTime(2024, 1, 1, 8, 0, 0));
     EXPECT_EQ(DateTime(2024, 1, 1).ToUniversalTime(), DateTime(2023, 12, 31, 16, 0, 0));
-    EXPECT_EQ(TimeZone::Fixed(-330).ToLocal(DateTime(2024, 1, 1, DateTimeKind::Utc)), DateTime(2023, 12, 31, 18, 30, 0));
+    EXPECT_EQ(TimeZone::Fixed(-330).ToLocal(DateTime(2024, 1, 1, DateTimeKind::Utc)),
+              DateTime(2023, 12, 31, 18, 30, 0));
     EXPECT_EQ(plus8.ToLocal(DateTime::MaxValue()), DateTime::MaxValue());  // clamped at the calendar's end
     EXPECT_EQ(plus8.ToUtc(DateTime::MinValue()), DateTime::MinValue());
 }

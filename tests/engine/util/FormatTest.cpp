@@ -114,12 +114,11 @@ TEST(Format, DisplayStringIsShortestRoundTrip) {
 
 TEST(Format, BadPlaceholdersStayAsWrittenWithAWarning) {
     const char* texts[] = {
-        "{1}",      // no such argument
-        "{0:Z9}",   // letter and digits: not a known standard format
-        "{0:D2}",   // integer format on a float
-        "{0:F100}", // precision beyond 99
-        "{0:0.0E+0}", "{a}", "{ 0}", "{0,}", "{0;x}", "{-1}",
-        "{0", "a}b", "{x{0}",
+        "{1}",       // no such argument
+        "{0:Z9}",    // letter and digits: not a known standard format
+        "{0:D2}",    // integer format on a float
+        "{0:F100}",  // precision beyond 99
+        "{0:0.0E+0}", "{a}", "{ 0}", "{0,}", "{0;x}", "{-1}", "{0", "a}b", "{x{0}",
     };
     for (const char* text : texts) {
         testing_support::LogCapture log;

@@ -15,8 +15,17 @@ TEST(Mathf, RoundsHalfToEven) {
         float rounded;
     };
     const Case cases[] = {
-        {0.5f, 0.0f},  {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f},   {-0.5f, -0.0f}, {-1.5f, -2.0f},
-        {-2.5f, -2.0f}, {2.4999998f, 2.0f}, {2.5000002f, 3.0f}, {-2.6f, -3.0f}, {8388607.5f, 8388608.0f},
+        {0.5f, 0.0f},
+        {1.5f, 2.0f},
+        {2.5f, 2.0f},
+        {3.5f, 4.0f},
+        {-0.5f, -0.0f},
+        {-1.5f, -2.0f},
+        {-2.5f, -2.0f},
+        {2.4999998f, 2.0f},
+        {2.5000002f, 3.0f},
+        {-2.6f, -3.0f},
+        {8388607.5f, 8388608.0f},
         {0.49999997f, 0.0f},
     };
     for (const auto& c : cases) {
@@ -38,9 +47,9 @@ TEST(Mathf, IntConversionsSaturate) {
 TEST(Mathf, ApproximatelyUsesARelativeTolerance) {
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0000001f));
     EXPECT_FALSE(Mathf::Approximately(1.0f, 1.00001f));
-    EXPECT_TRUE(Mathf::Approximately(1e6f, 1e6f + 0.5f));   // tolerance grows with size
+    EXPECT_TRUE(Mathf::Approximately(1e6f, 1e6f + 0.5f));  // tolerance grows with size
     EXPECT_FALSE(Mathf::Approximately(1e6f, 1e6f + 2.0f));
-    EXPECT_TRUE(Mathf::Approximately(0.0f, 1e-38f));        // floor of 8 x Epsilon near zero
+    EXPECT_TRUE(Mathf::Approximately(0.0f, 1e-38f));  // floor of 8 x Epsilon near zero
     EXPECT_FALSE(Mathf::Approximately(0.0f, 1e-36f));
     EXPECT_TRUE(Mathf::Approximately(0.1f + 0.2f, 0.3f));
 }

@@ -73,9 +73,8 @@ protected:
     }
 
     EventHandler Recorder(std::string name) {
-        return [this, name](const void*, const GameEventArgs& e) {
-            calls.push_back(name + std::to_string(ValueOf(e)));
-        };
+        return
+            [this, name](const void*, const GameEventArgs& e) { calls.push_back(name + std::to_string(ValueOf(e))); };
     }
 
     std::vector<std::string> calls;

@@ -44,8 +44,15 @@ TEST(FrameworkLanguageTest, TagsNameTheFrameworksLanguages) {
 
 TEST(FrameworkLanguageTest, NamesSeventeenOfTheGamesLanguages) {
     const std::vector<std::string> named = {
-        "English", "German", "French", "ChineseSimplified", "Japanese", "ChineseTraditional", "Russian", "Spanish",
-        "Korean", "PortuguesePortugal", "Vietnamese", "Indonesian", "Thai", "Italian", "Arabic", "Turkish", "Polish",
+        "English",    "German",
+        "French",     "ChineseSimplified",
+        "Japanese",   "ChineseTraditional",
+        "Russian",    "Spanish",
+        "Korean",     "PortuguesePortugal",
+        "Vietnamese", "Indonesian",
+        "Thai",       "Italian",
+        "Arabic",     "Turkish",
+        "Polish",
     };
     std::vector<std::string> all;
     for (int v = 0; v <= static_cast<int>(FrameworkLanguage::Vietnamese); ++v) {

@@ -113,10 +113,13 @@ TEST_F(ResourceTest, LoadsThroughTheDatabaseOnALaterFrameByPriority) {
 
     // A load asked for inside an answer comes a frame later.
     answers.clear();
-    Resource::LoadAsset(kBox, 0, {[this](const std::string&, engine::Asset*, float, const std::any&) {
-        answers.push_back({"outer", engine::Time::frameCount(), nullptr, -1, {}, LoadResourceStatus::Success, {}});
-        Resource::LoadAsset(kLevels, 0, Callbacks());
-    }, {}});
+    Resource::LoadAsset(
+        kBox, 0,
+        {[this](const std::string&, engine::Asset*, float, const std::any&) {
+             answers.push_back({"outer", engine::Time::frameCount(), nullptr, -1, {}, LoadResourceStatus::Success, {}});
+             Resource::LoadAsset(kLevels, 0, Callbacks());
+         },
+         {}});
     Frames(2);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].frame, 2);
@@ -228,10 +231,11 @@ TEST_F(ResourceTest, AHelperOfItsOwnReplacesTheReadStep) {
 TEST_F(ResourceTest, TheDefaultHelperReadsThroughTheDatabase) {
     auto* helper = engine::GameObject::Create("Helper")->AddComponent<DefaultLoadResourceAgentHelper>();
     std::vector<std::string> heard;
-    helper->AddHandler(LoadResourceAgentHelperEvent::ReadBytesComplete, [&](const void* sender, const GameEventArgs& e) {
-        EXPECT_EQ(sender, helper);
-        heard.push_back(static_cast<const LoadResourceAgentHelperReadBytesCompleteEventArgs&>(e).bytes);
-    });
+    helper->AddHandler(
+        LoadResourceAgentHelperEvent::ReadBytesComplete, [&](const void* sender, const GameEventArgs& e) {
+            EXPECT_EQ(sender, helper);
+            heard.push_back(static_cast<const LoadResourceAgentHelperReadBytesCompleteEventArgs&>(e).bytes);
+        });
     helper->AddHandler(LoadResourceAgentHelperEvent::Error, [&](const void*, const GameEventArgs& e) {
         const auto& error = static_cast<const LoadResourceAgentHelperErrorEventArgs&>(e);
         heard.push_back(std::string(ToString(error.status)) + ": " + error.errorMessage);

@@ -57,12 +57,10 @@ TEST_F(SettingTest, EveryTypeSurvivesSaveAndReopenUnderItsKeyAsGiven) {
         const char* key;
         SettingType type;
     };
-    for (const Case& c : {Case{"player_prefs.first_open", SettingType::Bool},
-                          Case{"player_prefs.light", SettingType::Int},
-                          Case{"player_setting.music_volume", SettingType::Float},
-                          Case{"ABTestSave", SettingType::String},
-                          Case{"player_prefs.nickname", SettingType::Null},
-                          Case{"player_prefs.missing", SettingType::None}}) {
+    for (const Case& c :
+         {Case{"player_prefs.first_open", SettingType::Bool}, Case{"player_prefs.light", SettingType::Int},
+          Case{"player_setting.music_volume", SettingType::Float}, Case{"ABTestSave", SettingType::String},
+          Case{"player_prefs.nickname", SettingType::Null}, Case{"player_prefs.missing", SettingType::None}}) {
         EXPECT_EQ(Setting::GetStoredType(c.key), c.type) << c.key;
     }
 }

@@ -3,8 +3,8 @@
 #include <any>
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +71,7 @@ protected:
         WorldTest::TearDown();
     }
 
-  public:
+public:
     static int Open(const std::string& name, const std::string& group = "Base", bool pause = false,
                     const std::string& arg = {}) {
         return UI::OpenUIForm(Path(name), group, 0, pause, Arg(arg));
@@ -182,50 +182,69 @@ class UIFormOrderTest : public UIFormTest, public ::testing::WithParamInterface<
 UIForm* Form(const std::string& name) { return UI::GetUIForm(Path(name)); }
 
 const OrderCase kOrderCases[] = {
-    {"OpenCoversTheOldTopAfterTheNewOpen", [](UIFormTest& t) { t.OpenNow("A"); },
+    {"OpenCoversTheOldTopAfterTheNewOpen",
+     [](UIFormTest& t) { t.OpenNow("A"); },
      [](UIFormTest& t) { t.OpenNow("B"); },
-     {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal", "A.OnCover"}, "B"},
-    {"APausingFormPausesWhatItCovers", [](UIFormTest& t) { t.OpenNow("A"); },
+     {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal", "A.OnCover"},
+     "B"},
+    {"APausingFormPausesWhatItCovers",
+     [](UIFormTest& t) { t.OpenNow("A"); },
      [](UIFormTest& t) { t.OpenNow("B", "Base", true); },
-     {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal", "A.OnCover", "A.OnPause"}, "B"},
+     {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal", "A.OnCover", "A.OnPause"},
+     "B"},
     {"AThirdFormCoversOnlyTheOneBelow",
      [](UIFormTest& t) {
          t.OpenNow("A");
          t.OpenNow("B", "Base", true);
      },
-     [](UIFormTest& t) { t.OpenNow("C"); }, {"C.OnInit", "C.OnOpen", "C.OnResume", "C.OnReveal", "B.OnCover"}, "C"},
+     [](UIFormTest& t) { t.OpenNow("C"); },
+     {"C.OnInit", "C.OnOpen", "C.OnResume", "C.OnReveal", "B.OnCover"},
+     "C"},
     {"ClosingTheTopRevealsTheNext",
      [](UIFormTest& t) {
          t.OpenNow("A");
          t.OpenNow("B", "Base", true);
          t.OpenNow("C");
      },
-     [](UIFormTest&) { UI::CloseUIForm(Form("C")); }, {"C.OnPause", "C.OnClose", "B.OnReveal", "C.OnRecycle"}, "B"},
+     [](UIFormTest&) { UI::CloseUIForm(Form("C")); },
+     {"C.OnPause", "C.OnClose", "B.OnReveal", "C.OnRecycle"},
+     "B"},
     {"ClosingAPausingFormResumesWhatItCovered",
      [](UIFormTest& t) {
          t.OpenNow("A");
          t.OpenNow("B", "Base", true);
      },
      [](UIFormTest&) { UI::CloseUIForm(Form("B")); },
-     {"B.OnPause", "B.OnClose", "A.OnResume", "A.OnReveal", "B.OnRecycle"}, "A"},
+     {"B.OnPause", "B.OnClose", "A.OnResume", "A.OnReveal", "B.OnRecycle"},
+     "A"},
     {"ClosingACoveredFormTouchesNoOther",
      [](UIFormTest& t) {
          t.OpenNow("A");
          t.OpenNow("B");
      },
-     [](UIFormTest&) { UI::CloseUIForm(Form("A")); }, {"A.OnPause", "A.OnClose", "A.OnRecycle"}, "B"},
-    {"FormsOfAnotherGroupAreNotCovered", [](UIFormTest& t) { t.OpenNow("A"); },
-     [](UIFormTest& t) { t.OpenNow("B", "Popup", true); }, {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal"}, "A"},
-    {"APausedGroupCoversAndPausesItsTop", [](UIFormTest& t) { t.OpenNow("A"); },
-     [](UIFormTest&) { UI::GetUIGroup("Base")->SetPause(true); }, {"A.OnCover", "A.OnPause"}, "A"},
+     [](UIFormTest&) { UI::CloseUIForm(Form("A")); },
+     {"A.OnPause", "A.OnClose", "A.OnRecycle"},
+     "B"},
+    {"FormsOfAnotherGroupAreNotCovered",
+     [](UIFormTest& t) { t.OpenNow("A"); },
+     [](UIFormTest& t) { t.OpenNow("B", "Popup", true); },
+     {"B.OnInit", "B.OnOpen", "B.OnResume", "B.OnReveal"},
+     "A"},
+    {"APausedGroupCoversAndPausesItsTop",
+     [](UIFormTest& t) { t.OpenNow("A"); },
+     [](UIFormTest&) { UI::GetUIGroup("Base")->SetPause(true); },
+     {"A.OnCover", "A.OnPause"},
+     "A"},
     {"RefocusRevealsAndCoversBeforeItsOwnStep",
      [](UIFormTest& t) {
          t.OpenNow("A");
          t.OpenNow("B", "Base", true);
      },
      [](UIFormTest&) { UI::RefocusUIForm(Form("A"), Arg("again")); },
-     {"A.OnResume", "A.OnReveal", "B.OnCover", "A.OnRefocus(again)"}, "A"},
-    {"ACoverListenerClosesTheNewTop", [](UIFormTest& t) { t.OpenNow("A"); },
+     {"A.OnResume", "A.OnReveal", "B.OnCover", "A.OnRefocus(again)"},
+     "A"},
+    {"ACoverListenerClosesTheNewTop",
+     [](UIFormTest& t) { t.OpenNow("A"); },
      [](UIFormTest& t) {
          ProbeFormLogic::reactions["A.OnCover"] = [] { UI::CloseUIForm(Form("B")); };
          UIFormTest::Open("B");

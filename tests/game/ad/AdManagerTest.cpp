@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "device/Phone.h"
+#include "engine/core/Time.h"
 #include "game/Scripts/AppFramework/UIForm/UIGroupHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
-#include "engine/core/Time.h"
 #include "game/sdk/facade/NativeInterface.h"
 #include "game/sdk/facade/Ombrix.h"
 #include "tests/game/ad/AdFixture.h"
@@ -62,18 +62,46 @@ TEST_F(AdManagerTest, ReadyChecksPassUnlessACheckThatIsNotIgnoredFails) {
         {"interstitial: the plain-ad gate stops it", INTERSTITIAL, true, true, 9, false, {}, false, true},
         {"interstitial: gate skipped, all else passes", INTERSTITIAL, true, true, 9, false, plain, true, true},
         {"interstitial: 8 first passes are not past 8", INTERSTITIAL, true, true, 8, false, plain, false, true},
-        {"interstitial: level progress skipped", INTERSTITIAL, true, true, 0, false,
-         {AdManager::plain_ad_block, "level_progress"}, true, true},
+        {"interstitial: level progress skipped",
+         INTERSTITIAL,
+         true,
+         true,
+         0,
+         false,
+         {AdManager::plain_ad_block, "level_progress"},
+         true,
+         true},
         {"interstitial: cool-down running", INTERSTITIAL, true, true, 9, true, plain, false, true},
-        {"interstitial: cool-down skipped", INTERSTITIAL, true, true, 9, true,
-         {AdManager::plain_ad_block, "interstitial_cooldown"}, true, true},
+        {"interstitial: cool-down skipped",
+         INTERSTITIAL,
+         true,
+         true,
+         9,
+         true,
+         {AdManager::plain_ad_block, "interstitial_cooldown"},
+         true,
+         true},
         {"interstitial: no fill", INTERSTITIAL, false, true, 9, false, plain, false, true},
         {"interstitial: setting off, the SDK is not asked", INTERSTITIAL, true, false, 9, false, plain, false, false},
-        {"interstitial: its own check skipped, the SDK is not asked", INTERSTITIAL, false, true, 9, false,
-         {AdManager::plain_ad_block, "interstitial"}, true, false},
+        {"interstitial: its own check skipped, the SDK is not asked",
+         INTERSTITIAL,
+         false,
+         true,
+         9,
+         false,
+         {AdManager::plain_ad_block, "interstitial"},
+         true,
+         false},
         {"interstitial: keys are exact strings", INTERSTITIAL, true, true, 9, false, {"Plain_Ad_Block"}, false, true},
-        {"interstitial: everything skipped", INTERSTITIAL, false, false, 0, true,
-         {"interstitial", "level_progress", "interstitial_cooldown", AdManager::plain_ad_block}, true, false},
+        {"interstitial: everything skipped",
+         INTERSTITIAL,
+         false,
+         false,
+         0,
+         true,
+         {"interstitial", "level_progress", "interstitial_cooldown", AdManager::plain_ad_block},
+         true,
+         false},
         {"rewarded: fill", REWARDED, true, true, 0, true, {}, true, true},
         {"rewarded: no fill", REWARDED, false, true, 0, false, {}, false, true},
         {"rewarded: setting off", REWARDED, true, false, 0, false, {}, false, false},
@@ -159,18 +187,22 @@ TEST_F(AdManagerTest, LevelEndRequestsCountTowardTheIntervalUntilAnInterstitialC
 
     manager->ShowInterstitial("插屏 下一关", Recorder(answers), false, true, {});
     EXPECT_EQ(manager->interstitialLevelInterval, 2);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_call {"ad_type":"interstitial","ad_id":"插屏 下一关","ad_content":"interstitial","flags":"cd"})",
-                          R"(UMENG showInterstitial_fail {"position":"插屏 下一关","fail_status":"plain_ad_block","channel":"Fake"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_call {"ad_type":"interstitial","ad_id":"插屏 下一关","ad_content":"interstitial","flags":"cd"})",
+            R"(UMENG showInterstitial_fail {"position":"插屏 下一关","fail_status":"plain_ad_block","channel":"Fake"})"}));
 
     answers.clear();
     manager->ShowInterstitial("插屏 下一关", Recorder(answers), false, true, COMPOSE_IGNORES);
     EXPECT_EQ(manager->interstitialLevelInterval, 3) << "a failed level end left the count, so this one tries";
     EXPECT_EQ(Asked("ShowInterstitial"), 1u);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_call {"ad_type":"interstitial","ad_id":"插屏 下一关","ad_content":"interstitial","flags":"has_ad"})",
-                          R"(UMENG showad_success {"position":"插屏 下一关","type":"interstitial"})",
-                          R"(UMENG showInterstitial_compose_success {"position":"插屏 下一关","type":"interstitial"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_call {"ad_type":"interstitial","ad_id":"插屏 下一关","ad_content":"interstitial","flags":"has_ad"})",
+            R"(UMENG showad_success {"position":"插屏 下一关","type":"interstitial"})",
+            R"(UMENG showInterstitial_compose_success {"position":"插屏 下一关","type":"interstitial"})"}));
     EXPECT_EQ(manager->LastShowAdType, EcpmAdType::INTERNAL);
 
     manager->OnClose(AdType::INTERSTITIAL);
@@ -179,7 +211,8 @@ TEST_F(AdManagerTest, LevelEndRequestsCountTowardTheIntervalUntilAnInterstitialC
     EXPECT_EQ(answers, (std::vector<bool>{true}));
     EXPECT_EQ(manager->interstitialLevelInterval, 0);
     EXPECT_FALSE(manager->interstitialFunc);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{R"(UMENG showad_complete {"position":"插屏 下一关","type":"interstitial"})"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{R"(UMENG showad_complete {"position":"插屏 下一关","type":"interstitial"})"}));
 
     answers.clear();
     manager->ShowInterstitial("插屏 下一关", Recorder(answers), false, true, COMPOSE_IGNORES);
@@ -200,11 +233,13 @@ TEST_F(AdManagerTest, PlainInterstitialAnswersFalseBeforeItsFailEvent) {
         ProjectSetting::AD_INTERSTITIAL_SHOW->Value(c.settingOn);
         size_t sentBeforeAnswer = 0;
         int answered = 0;
-        manager->ShowInterstitial("插屏 点击退出主线模式", [&](bool ok) {
-            EXPECT_FALSE(ok);
-            ++answered;
-            sentBeforeAnswer = device::Sdk::TrackedEvents().size();
-        }, false, false, {"level_ignore"});
+        manager->ShowInterstitial("插屏 点击退出主线模式",
+                                  [&](bool ok) {
+                                      EXPECT_FALSE(ok);
+                                      ++answered;
+                                      sentBeforeAnswer = device::Sdk::TrackedEvents().size();
+                                  },
+                                  false, false, {"level_ignore"});
         EXPECT_EQ(answered, 1);
         EXPECT_EQ(sentBeforeAnswer, 1u) << "only the request report precedes the answer";
         const auto sent = Sent();
@@ -221,9 +256,10 @@ TEST_F(AdManagerTest, ServedVideoReportsItsShowAndAnswersTrueOnItsReward) {
     EXPECT_EQ(Asked("ShowRewarded"), 1u);
     EXPECT_EQ(manager->LastShowAdType, EcpmAdType::REWARDED);
     EXPECT_EQ(manager->EcpmParameter, "normal");
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(UMENG showad_success {"position":"激励 奖励提示数值弹窗","type":"rewarded"})",
-                          R"(UMENG showRewarded_compose_success {"position":"激励 奖励提示数值弹窗","type":"rewarded"})"}))
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{
+                  R"(UMENG showad_success {"position":"激励 奖励提示数值弹窗","type":"rewarded"})",
+                  R"(UMENG showRewarded_compose_success {"position":"激励 奖励提示数值弹窗","type":"rewarded"})"}))
         << "a video's ad_call is sent when it shows";
 
     manager->OnShow(AdType::REWARDED);
@@ -248,10 +284,12 @@ TEST_F(AdManagerTest, ServedVideoReportsItsShowAndAnswersTrueOnItsReward) {
     fake->rewarded = false;
     manager->ShowRewarded("激励 跳过", Recorder(answers), false, {"rewarded"});
     EXPECT_EQ(Asked("ShowRewarded"), 2u);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_call {"ad_type":"video","ad_id":"激励 跳过","ad_ecpm_parameter":"normal","ad_content":"video","flags":"no_ad"})",
-                          R"(UMENG showad_success {"position":"激励 跳过","type":"rewarded"})",
-                          R"(UMENG showRewarded_compose_success {"position":"激励 跳过","type":"rewarded"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_call {"ad_type":"video","ad_id":"激励 跳过","ad_ecpm_parameter":"normal","ad_content":"video","flags":"no_ad"})",
+            R"(UMENG showad_success {"position":"激励 跳过","type":"rewarded"})",
+            R"(UMENG showRewarded_compose_success {"position":"激励 跳过","type":"rewarded"})"}));
 }
 
 TEST_F(AdManagerTest, OnlineSwitchesRewriteTheVideoReport) {
@@ -297,9 +335,11 @@ TEST_F(AdManagerTest, MissingVideoIsReplacedByAnInterstitialWhenTheCallerAllowsI
     EXPECT_EQ(manager->LastShowAdType, EcpmAdType::INTERNAL);
     EXPECT_FALSE(manager->rewardedFunc);
     EXPECT_TRUE(manager->interstitialFunc);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_call {"ad_type":"interstitial","ad_id":"激励 奖励提示数值弹窗","flags":"has_ad","ad_content":"interstitial"})",
-                          R"(UMENG showRewarded_compose_success {"position":"激励 奖励提示数值弹窗","type":"interstitial"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_call {"ad_type":"interstitial","ad_id":"激励 奖励提示数值弹窗","flags":"has_ad","ad_content":"interstitial"})",
+            R"(UMENG showRewarded_compose_success {"position":"激励 奖励提示数值弹窗","type":"interstitial"})"}));
 
     manager->interstitialIsCooldown = false;
     manager->OnClose(AdType::INTERSTITIAL);
@@ -330,15 +370,20 @@ TEST_F(AdManagerTest, RewardedRequestThatCannotBeServedAnswersFalseBeforeItsFail
         fake->interstitial = c.interstitial;
         size_t sentBeforeAnswer = 0;
         std::vector<bool> answers;
-        manager->ShowRewarded("激励 复活", [&](bool ok) {
-            answers.push_back(ok);
-            sentBeforeAnswer = device::Sdk::TrackedEvents().size();
-        }, c.compose, c.ignores);
+        manager->ShowRewarded(
+            "激励 复活",
+            [&](bool ok) {
+                answers.push_back(ok);
+                sentBeforeAnswer = device::Sdk::TrackedEvents().size();
+            },
+            c.compose, c.ignores);
         EXPECT_EQ(answers, (std::vector<bool>{false}));
         EXPECT_EQ(sentBeforeAnswer, 1u);
-        EXPECT_EQ(Sent(), (std::vector<std::string>{
-                              R"(ZK ad_call {"ad_type":"video","ad_id":"激励 复活","ad_ecpm_parameter":"normal","ad_content":"video","flags":"no_ad"})",
-                              R"(UMENG showRewarded_fail {"position":"激励 复活","fail_status":"no_ad","channel":"Fake"})"}));
+        EXPECT_EQ(
+            Sent(),
+            (std::vector<std::string>{
+                R"(ZK ad_call {"ad_type":"video","ad_id":"激励 复活","ad_ecpm_parameter":"normal","ad_content":"video","flags":"no_ad"})",
+                R"(UMENG showRewarded_fail {"position":"激励 复活","fail_status":"no_ad","channel":"Fake"})"}));
         EXPECT_EQ(Asked("ShowInterstitial") + Asked("ShowRewarded"), 0u);
     }
     EXPECT_EQ(device::Phone::CallsTo(Ombrix::NativeInterface::ENGINE_SDK_CLASS, "checkNetworkAvailable").size(), 3u)
@@ -429,12 +474,12 @@ TEST_F(AdManagerTest, FullScreenAdsRaisePlayChangedAFrameAfterShowAndClose) {
             EXPECT_EQ(changes, (std::vector<bool>{false, true}));
         }
     }
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(UMENG showInterstitial_success {"position":"插屏 下一关","channel":"Fake"})",
-                          R"(UMENG showad_complete {"position":"插屏 下一关","type":"interstitial"})",
-                          R"(UMENG showRewarded_success {"position":"插屏 下一关","channel":"Fake"})",
-                          R"(UMENG showad_complete {"position":"插屏 下一关","type":"rewarded"})",
-                          R"(UMENG showad_complete {"position":"插屏 下一关","type":"banner"})"}))
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{R"(UMENG showInterstitial_success {"position":"插屏 下一关","channel":"Fake"})",
+                                        R"(UMENG showad_complete {"position":"插屏 下一关","type":"interstitial"})",
+                                        R"(UMENG showRewarded_success {"position":"插屏 下一关","channel":"Fake"})",
+                                        R"(UMENG showad_complete {"position":"插屏 下一关","type":"rewarded"})",
+                                        R"(UMENG showad_complete {"position":"插屏 下一关","type":"banner"})"}))
         << "no showBanner_success while no form is current";
 }
 
@@ -445,7 +490,9 @@ TEST_F(AdManagerTest, BeforeSetupNothingIsReadyAndFailuresNameTheEmptyChannel) {
     EXPECT_EQ(answers, (std::vector<bool>{false}));
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1], R"(UMENG showRewarded_fail {"position":"激励 奖励提示数值弹窗","fail_status":"no_ad","channel":"Empty"})");
+    EXPECT_EQ(
+        sent[1],
+        R"(UMENG showRewarded_fail {"position":"激励 奖励提示数值弹窗","fail_status":"no_ad","channel":"Empty"})");
     EXPECT_FLOAT_EQ(manager->GetBannerHeight(), 0.0f);
 }
 

@@ -44,9 +44,9 @@ protected:
     // The SDK sending one ad event of its own (delivered on its thread at the next frame).
     static void SdkSends(const std::string& event, const std::string& type, double ecpm,
                          const std::string& network = "pangle") {
-        device::Sdk::SendAdEvent(device::Sdk::Payload(
-            event, R"({"type":")" + type + R"(","networkName":")" + network + R"(","adUnitId":"u","ecpm":)" +
-                       engine::Format("{0}", ecpm) + "}"));
+        device::Sdk::SendAdEvent(device::Sdk::Payload(event, R"({"type":")" + type + R"(","networkName":")" + network +
+                                                                 R"(","adUnitId":"u","ecpm":)" +
+                                                                 engine::Format("{0}", ecpm) + "}"));
     }
 
     // The listener called on a thread of its own, as the SDK does, and joined.
@@ -71,11 +71,12 @@ TEST_F(OmbrixAdHelperTest, RewardedVideoFromRequestToReward) {
     std::vector<bool> answers;
     std::vector<bool> playing;
     manager->adPlayChanged.Add([&](bool p) { playing.push_back(p); });
-    manager->ShowRewarded("激励 奖励提示数值弹窗", [&](bool ok) { answers.push_back(ok); }, true, COMPOSE);
+    manager->ShowRewarded(
+        "激励 奖励提示数值弹窗", [&](bool ok) { answers.push_back(ok); }, true, COMPOSE);
     const std::string pos = R"("激励 奖励提示数值弹窗")";
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"UMENG showad_success {\"position\":" + pos + ",\"type\":\"rewarded\"}",
-                                                "UMENG showRewarded_compose_success {\"position\":" + pos +
-                                                    ",\"type\":\"rewarded\"}"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          "UMENG showad_success {\"position\":" + pos + ",\"type\":\"rewarded\"}",
+                          "UMENG showRewarded_compose_success {\"position\":" + pos + ",\"type\":\"rewarded\"}"}));
 
     // The shown and revenue events came on the SDK's thread in one frame; the main loop
     // runs what was handed over in one frame newest first.
@@ -148,11 +149,13 @@ TEST_F(OmbrixAdHelperTest, InterstitialServedForAVideoIsReportedAsTheVideo) {
     ASSERT_EQ(manager->EcpmParameter, "ecpm");
     Forget();
     Frames(1);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_revenue {"ad_type":"video","ad_provider":"admob","ad_id":"激励 解锁","revenue":0.001,"ad_content":"interstitial","ad_ecpm_parameter":"ecpm"})",
-                          "ADJUST interstitial",
-                          R"(ZK ad_call {"ad_type":"video","flags":"has_ad","ad_id":"激励 解锁","ad_content":"interstitial","ad_ecpm_parameter":"ecpm"})",
-                          R"(ZK ad_show {"ad_type":"interstitial","ad_provider":"admob","ad_id":"激励 解锁"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_revenue {"ad_type":"video","ad_provider":"admob","ad_id":"激励 解锁","revenue":0.001,"ad_content":"interstitial","ad_ecpm_parameter":"ecpm"})",
+            "ADJUST interstitial",
+            R"(ZK ad_call {"ad_type":"video","flags":"has_ad","ad_id":"激励 解锁","ad_content":"interstitial","ad_ecpm_parameter":"ecpm"})",
+            R"(ZK ad_show {"ad_type":"interstitial","ad_provider":"admob","ad_id":"激励 解锁"})"}));
     Frames(10);
     EXPECT_EQ(answered, 0) << "a COMPLETE result answers no video request";
 
@@ -161,8 +164,10 @@ TEST_F(OmbrixAdHelperTest, InterstitialServedForAVideoIsReportedAsTheVideo) {
     manager->ShowRewarded("激励 解锁", [&](bool) { ++answered; }, false, {});
     Forget();
     Frames(5);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          R"(ZK ad_fail_show {"ad_type":"video","ad_provider":"admob","ad_id":"激励 解锁","ad_ecpm_parameter":"ecpm"})"}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            R"(ZK ad_fail_show {"ad_type":"video","ad_provider":"admob","ad_id":"激励 解锁","ad_ecpm_parameter":"ecpm"})"}));
     EXPECT_EQ(answered, 0) << "a video that failed to show never calls back";
 }
 
@@ -175,17 +180,23 @@ TEST_F(OmbrixAdHelperTest, PlainKindsReportTheirOwnType) {
         std::vector<std::string> sent;
     };
     const std::vector<Case> cases{
-        {"OnAdShown", "INTERSTITIAL",
-         {"ADJUST interstitial", R"(ZK ad_show {"ad_type":"interstitial","ad_provider":"pangle","ad_id":"插屏 下一关"})",
+        {"OnAdShown",
+         "INTERSTITIAL",
+         {"ADJUST interstitial",
+          R"(ZK ad_show {"ad_type":"interstitial","ad_provider":"pangle","ad_id":"插屏 下一关"})",
           R"(UMENG showInterstitial_success {"position":"插屏 下一关","channel":"Ombrix"})"}},
-        {"OnAdShown", "BANNER",
+        {"OnAdShown",
+         "BANNER",
          {"ADJUST banner", R"(ZK ad_show {"ad_type":"banner","ad_provider":"pangle","ad_id":"横幅轮播"})"}},
         {"OnAdShown", "SPLASH", {R"(ZK ad_show {"ad_type":null,"ad_provider":"pangle","ad_id":"插屏 下一关"})"}},
-        {"OnAdRevenue", "BANNER",
+        {"OnAdRevenue",
+         "BANNER",
          {R"(ZK ad_revenue {"ad_type":"banner","ad_provider":"pangle","ad_id":"横幅轮播","revenue":0.0})"}},
-        {"OnAdRevenue", "NATIVE",
+        {"OnAdRevenue",
+         "NATIVE",
          {R"(ZK ad_revenue {"ad_type":null,"ad_provider":"pangle","ad_id":"插屏 下一关","revenue":0.0})"}},
-        {"OnAdFailedToShow", "INTERSTITIAL",
+        {"OnAdFailedToShow",
+         "INTERSTITIAL",
          {R"(ZK ad_fail_show {"ad_type":"interstitial","ad_provider":"pangle","ad_id":"插屏 下一关"})"}},
         {"OnAdFailedToShow", "BANNER", {}},
         {"OnAdClosed", "INTERSTITIAL", {R"(UMENG showad_complete {"position":"插屏 下一关","type":"interstitial"})"}},
@@ -305,11 +316,11 @@ TEST_F(OmbrixAdHelperTest, RevenueWithinTheFirst48HoursAlsoGrowsThe48HourSum) {
         float hourSum;
         std::vector<std::string> adjust;
     };
-    const std::vector<std::string> totals{
-        "ADJUST total_ad_revenue_0.01", "ADJUST total_ad_revenue_0.02", "ADJUST total_ad_revenue_0.03",
-        "ADJUST total_ad_revenue_0.04", "ADJUST total_ad_revenue_0.05", "ADJUST total_ad_revenue_0.07",
-        "ADJUST total_ad_revenue_0.1",  "ADJUST total_ad_revenue_0.2",  "ADJUST total_ad_revenue_0.3",
-        "ADJUST total_ad_revenue_0.4"};
+    const std::vector<std::string> totals{"ADJUST total_ad_revenue_0.01", "ADJUST total_ad_revenue_0.02",
+                                          "ADJUST total_ad_revenue_0.03", "ADJUST total_ad_revenue_0.04",
+                                          "ADJUST total_ad_revenue_0.05", "ADJUST total_ad_revenue_0.07",
+                                          "ADJUST total_ad_revenue_0.1",  "ADJUST total_ad_revenue_0.2",
+                                          "ADJUST total_ad_revenue_0.3",  "ADJUST total_ad_revenue_0.4"};
     std::vector<std::string> both = totals;
     both.push_back("ADJUST 48hour_ad_revenue_0.4");
     for (const Case& c : {Case{1, 0.45f, both}, Case{47, 0.45f, both}, Case{48, 0, totals}, Case{49, 0, totals}}) {
@@ -335,8 +346,9 @@ TEST_F(OmbrixAdHelperTest, TotalMilestonesAreReportedOnceEachWhenADaysRevenueFir
         SdkSends("OnAdRevenue", "VIDEO", 0.01);
         Frames(2);
     }
-    EXPECT_EQ(Sent("ADJUST"), (std::vector<std::string>{"ADJUST total_ad_revenue_0.01", "ADJUST total_ad_revenue_0.02",
-                                                        "ADJUST total_ad_revenue_0.03", "ADJUST total_ad_revenue_0.04"}));
+    EXPECT_EQ(Sent("ADJUST"),
+              (std::vector<std::string>{"ADJUST total_ad_revenue_0.01", "ADJUST total_ad_revenue_0.02",
+                                        "ADJUST total_ad_revenue_0.03", "ADJUST total_ad_revenue_0.04"}));
     EXPECT_EQ(PlayerPrefs::AD_REVENUE_TRACK->Value(), (std::vector<double>{0.01, 0.02, 0.03, 0.04}));
 
     // The next launch's daily reset.
@@ -388,8 +400,9 @@ TEST_F(OmbrixAdHelperTest, RevenueThatIsNotAFiniteNonNegativeNumberIsRefusedWith
     // Through the SDK's own record too.
     SdkSends("OnAdRevenue", "VIDEO", -1);
     Frames(2);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "[OmbrixAdHelper] Ad revenue refused: not a finite non-negative number,pangle,VIDEO,-1"}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "[OmbrixAdHelper] Ad revenue refused: not a finite non-negative number,pangle,VIDEO,-1"}));
     EXPECT_TRUE(Sent().empty());
 }
 

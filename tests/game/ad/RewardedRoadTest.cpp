@@ -50,10 +50,12 @@ protected:
     }
 
     void Request() {
-        manager->ShowRewarded(POSITION, [this](bool ok) {
-            answers.push_back(ok);
-            sentAtAnswer = device::Sdk::TrackedEvents().size();
-        }, true, {"level_progress", "interstitial_cooldown", AdManager::plain_ad_block});
+        manager->ShowRewarded(POSITION,
+                              [this](bool ok) {
+                                  answers.push_back(ok);
+                                  sentAtAnswer = device::Sdk::TrackedEvents().size();
+                              },
+                              true, {"level_progress", "interstitial_cooldown", AdManager::plain_ad_block});
     }
 
     // End point and name of each event since the last look.
@@ -93,13 +95,13 @@ TEST_F(RewardedRoadTest, VideoPausesTheGameAndAnswersTrueTwoFramesAfterItsResult
     EXPECT_EQ(answers, (std::vector<bool>{true}));
     EXPECT_GT(engine::Time::time(), stoppedAt);
 
-    EXPECT_EQ(Names(), (std::vector<std::string>{
-                           "UMENG showad_success", "UMENG showRewarded_compose_success",  // the request
-                           "ZK ad_revenue", "ZK ad_call", "ZK ad_show",                   // shown (newest first)
-                           "UMENG showRewarded_success",                                  // the manager's show
-                           "ZK ad_ok", "ADJUST gs3zuw",                                    // closed, "video"
-                           "UMENG showad_complete",                                       // the manager's close
-                           "UMENG showRewarded_complete"}));                              // the reward
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"UMENG showad_success", "UMENG showRewarded_compose_success",  // the request
+                                        "ZK ad_revenue", "ZK ad_call", "ZK ad_show",  // shown (newest first)
+                                        "UMENG showRewarded_success",                 // the manager's show
+                                        "ZK ad_ok", "ADJUST gs3zuw",                  // closed, "video"
+                                        "UMENG showad_complete",                      // the manager's close
+                                        "UMENG showRewarded_complete"}));             // the reward
 
     // The cool-down restarted with the reward offset (5 s), not the plain one.
     EXPECT_TRUE(manager->interstitialIsCooldown);

@@ -31,7 +31,8 @@ protected:
     static UIFormExitSureLogic* ExitForm() { return uiform_test::UIFormHelper::GetUIFormLogic<UIFormExitSureLogic>(); }
     static int OpenExitForms() {
         int n = 0;
-        for (auto* form : uiform_test::UIFormHelper::GetAllUIForm()) n += dynamic_cast<UIFormExitSureLogic*>(form->Logic()) != nullptr;
+        for (auto* form : uiform_test::UIFormHelper::GetAllUIForm())
+            n += dynamic_cast<UIFormExitSureLogic*>(form->Logic()) != nullptr;
         return n;
     }
 

@@ -51,8 +51,8 @@ const std::vector<Case>& Cases() {
              for (auto& c : l.containsList) c.name = "a";
              l.Finish("a");
          },
-         {"met a", "finish:a", "ShowYes(10,20)", "met b", "finish:a", "met c", "finish:a", "ShowYes(0,0)",
-          "passEvent", "Manager.Pass"}},
+         {"met a", "finish:a", "ShowYes(10,20)", "met b", "finish:a", "met c", "finish:a", "ShowYes(0,0)", "passEvent",
+          "Manager.Pass"}},
         {"SecondFinishOfAMetNameDoesNothing",
          [](LevelFixture&, GameLevel& l) {
              l.Finish("a");
@@ -62,11 +62,13 @@ const std::vector<Case>& Cases() {
              Mark(OpenNames(l));
          },
          {"open:b,c"}},
-        {"FinishFirstMeetsTheFirstOpenCondition", [](LevelFixture&, GameLevel& l) { l.FinishFirst(); },
+        {"FinishFirstMeetsTheFirstOpenCondition",
+         [](LevelFixture&, GameLevel& l) { l.FinishFirst(); },
          {"met a", "finish:a", "ShowYes(10,20)"}},
-        {"FinishAllOnThreeRaisesThreeAndPassesOnce", [](LevelFixture&, GameLevel& l) { l.FinishAll(); },
-         {"met a", "finish:a", "ShowYes(10,20)", "met b", "finish:b", "met c", "finish:c", "ShowYes(0,0)",
-          "passEvent", "Manager.Pass"}},
+        {"FinishAllOnThreeRaisesThreeAndPassesOnce",
+         [](LevelFixture&, GameLevel& l) { l.FinishAll(); },
+         {"met a", "finish:a", "ShowYes(10,20)", "met b", "finish:b", "met c", "finish:c", "ShowYes(0,0)", "passEvent",
+          "Manager.Pass"}},
         {"FinishAllOnEmptyDoesNothing",
          [](LevelFixture&, GameLevel& l) {
              l.FinishAll();
@@ -75,7 +77,8 @@ const std::vector<Case>& Cases() {
              l.FinishFirst();
          },
          {}},
-        {"TickWithShowFalseMeetsWithoutATick", [](LevelFixture&, GameLevel& l) { l.Finish("b"); },
+        {"TickWithShowFalseMeetsWithoutATick",
+         [](LevelFixture&, GameLevel& l) { l.Finish("b"); },
          {"met b", "finish:b"}},
         {"ErrorShowsTheCrossAtTheLaterMarkOrAtThePointer",
          [](LevelFixture&, GameLevel& l) {
@@ -251,15 +254,24 @@ INSTANTIATE_TEST_SUITE_P(GameLevel, GameLevelCases, ::testing::ValuesIn(Cases())
 TEST(GameLevelSinks, EverySinkIsRegisteredWithItsArgumentKind) {
     using engine::ArgKind;
     const std::vector<std::pair<const char*, ArgKind>> sinks = {
-        {"Finish", ArgKind::String},          {"FinishFirst", ArgKind::None},
-        {"FinishAll", ArgKind::None},         {"RevertNode", ArgKind::String},
-        {"Error", ArgKind::String},           {"Pass", ArgKind::None},
-        {"RevertInDelay", ArgKind::Float},    {"LastTips", ArgKind::None},
-        {"HideTips", ArgKind::None},          {"ShowYes", ArgKind::Object},
-        {"SyncDescHeight", ArgKind::Object},  {"PlayAudioEffect", ArgKind::Object},
-        {"ContinueAudioMusic", ArgKind::Float}, {"StopAudioMusic", ArgKind::Float},
-        {"SetLocationToTips", ArgKind::Object}, {"TriggerTips", ArgKind::None},
-        {"SetLevelDesc", ArgKind::String},    {"SetLevelDescArgs", ArgKind::String},
+        {"Finish", ArgKind::String},
+        {"FinishFirst", ArgKind::None},
+        {"FinishAll", ArgKind::None},
+        {"RevertNode", ArgKind::String},
+        {"Error", ArgKind::String},
+        {"Pass", ArgKind::None},
+        {"RevertInDelay", ArgKind::Float},
+        {"LastTips", ArgKind::None},
+        {"HideTips", ArgKind::None},
+        {"ShowYes", ArgKind::Object},
+        {"SyncDescHeight", ArgKind::Object},
+        {"PlayAudioEffect", ArgKind::Object},
+        {"ContinueAudioMusic", ArgKind::Float},
+        {"StopAudioMusic", ArgKind::Float},
+        {"SetLocationToTips", ArgKind::Object},
+        {"TriggerTips", ArgKind::None},
+        {"SetLevelDesc", ArgKind::String},
+        {"SetLevelDescArgs", ArgKind::String},
     };
     const engine::TypeInfo* type = engine::TypeRegistry::Find("Tallmoor.GameLevel");
     ASSERT_NE(type, nullptr);
@@ -276,7 +288,8 @@ TEST_F(LevelFixture, ASinkTakingAnObjectGetsTheTargetOfItsArgument) {
     // (400, 300) in its container).
     engine::Transform* mark = level->transform()->Find("Mark");
     ASSERT_NE(mark, nullptr);
-    level->GetType().FindMethod("ShowYes", engine::ArgKind::Object)
+    level->GetType()
+        .FindMethod("ShowYes", engine::ArgKind::Object)
         ->invoke(*level, engine::Argument::ObjectRef(engine::Ref<engine::Object>(mark)));
     level->ShowYes(nullptr);
     // SyncDescHeight relays the rectangle to the open screen.
@@ -348,10 +361,7 @@ TEST_F(LevelFixture, LevelDescArgsSplitAtEveryLineFeed) {
     GameLevel* level = Live(LoadTemplate("GameLevel_Three.prefab"));
     ASSERT_NE(level, nullptr);
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"3\n7", {"3", "7"}},
-        {"", {""}},
-        {"3\n", {"3", ""}},
-        {"\n\n", {"", "", ""}},
+        {"3\n7", {"3", "7"}},         {"", {""}}, {"3\n", {"3", ""}}, {"\n\n", {"", "", ""}},
         {" a \r\nb", {" a \r", "b"}},  // no trimming
     };
     for (const auto& [args, expected] : cases) {

@@ -105,7 +105,8 @@ TEST_F(LevelFixture, ALevelFromAFilePlaysThroughItsAuthoredEvents) {
 
     On<Tallmoor::LevelLogicTrigger>(level, "ErrorX")->Trigger();
     On<Tallmoor::LevelLogicTrigger>(level, "FinishA")->Trigger();
-    EXPECT_EQ(TakeJournal(), (Lines{"error:x", "ShowNo(7,8)", "met a", "finish:a", "ShowYes(10,20)", "ShowYes(50,60)"}));
+    EXPECT_EQ(TakeJournal(),
+              (Lines{"error:x", "ShowNo(7,8)", "met a", "finish:a", "ShowYes(10,20)", "ShowYes(50,60)"}));
 
     On<Tallmoor::LevelLogicTriggerDelay>(level, "DelayB")->Trigger();
     Step(0.99f);

@@ -50,13 +50,16 @@ std::string ReadFile(const fs::path& path) {
 
 // A literal that is a whole key; "GameLevelDesc." + n or "GameLevelDesc.{0}" is built at
 // run time and listed in BuiltKeys.
-bool WholeKey(const std::string& key) { return !key.empty() && key.back() != '.' && key.find('{') == std::string::npos; }
+bool WholeKey(const std::string& key) {
+    return !key.empty() && key.back() != '.' && key.find('{') == std::string::npos;
+}
 
 // Keys passed as string literals to the dictionary's getters or to a localized text's
 // SetPath in one source text. A SetPath literal counts only when it looks like a key
 // (dotted, no "/"), as other classes set asset paths with it.
 std::set<std::string> KeysInSource(const std::string& source) {
-    static const std::regex getter(R"re(Localization::(?:GetString|GetStringList|GetRawString|HasRawString)\s*\(\s*"([^"\\]*)")re");
+    static const std::regex getter(
+        R"re(Localization::(?:GetString|GetStringList|GetRawString|HasRawString)\s*\(\s*"([^"\\]*)")re");
     static const std::regex setPath(R"re(SetPath\s*\(\s*"([^"\\]*)")re");
     std::set<std::string> keys;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), getter); it != std::sregex_iterator(); ++it) {
@@ -74,8 +77,8 @@ std::set<std::string> KeysInSource(const std::string& source) {
 // listener that sets a description key (GameLevel::SetLevelDesc, LocalizationText::SetPath).
 void KeysInTemplate(const nlohmann::json& node, std::set<std::string>& keys) {
     if (node.is_object()) {
-        if (auto method = node.find("method"); method != node.end() && method->is_string() &&
-                                              (*method == "SetLevelDesc" || *method == "SetPath")) {
+        if (auto method = node.find("method");
+            method != node.end() && method->is_string() && (*method == "SetLevelDesc" || *method == "SetPath")) {
             if (auto arg = node.find("arg"); arg != node.end() && arg->is_string()) {
                 if (const auto key = arg->get<std::string>(); WholeKey(key)) keys.insert(key);
             }
@@ -118,7 +121,8 @@ std::set<std::string> KeysTheGameNames() {
 std::vector<std::string> BuiltKeys() {
     // The toasts' texts: their callers look them up and pass the text; as those callers are
     // written the source scan finds the keys too.
-    std::vector<std::string> keys{"Message.NoLight", "Message.PassAllLevel", "Message.GiftCooldown", "UIForm.Ads.Popup"};
+    std::vector<std::string> keys{"Message.NoLight", "Message.PassAllLevel", "Message.GiftCooldown",
+                                  "UIForm.Ads.Popup"};
     // "GameLevelDesc." + the origin number of the sample main-line levels.
     for (int n = 1; n <= 5; ++n) keys.push_back("GameLevelDesc." + std::to_string(n));
     // The language popup's labels: "UIForm.Settings.LanguageList." + the language name.
@@ -155,12 +159,11 @@ protected:
         using framework::EventId;
         framework::EventPool::Subscribe(EventId<framework::LoadDictionarySuccessEventArgs>(),
                                         [this](const void*, const framework::GameEventArgs&) { ++read; });
-        framework::EventPool::Subscribe(EventId<framework::LoadDictionaryFailureEventArgs>(),
-                                        [this](const void*, const framework::GameEventArgs& e) {
-                                            failed.push_back(
-                                                static_cast<const framework::LoadDictionaryFailureEventArgs&>(e)
-                                                    .errorMessage);
-                                        });
+        framework::EventPool::Subscribe(
+            EventId<framework::LoadDictionaryFailureEventArgs>(),
+            [this](const void*, const framework::GameEventArgs& e) {
+                failed.push_back(static_cast<const framework::LoadDictionaryFailureEventArgs&>(e).errorMessage);
+            });
     }
 
     // Loads a language as the language popup does and drives frames until its five reads
@@ -171,7 +174,8 @@ protected:
         log.Clear();
         PlayerSetting::LANGUAGE->Value(language);
         LocalizationHelper::LoadData();
-        for (int i = 0; i < 20 && (Localization::PendingReadCount() > 0 || framework::EventPool::QueuedCount() > 0); ++i) {
+        for (int i = 0; i < 20 && (Localization::PendingReadCount() > 0 || framework::EventPool::QueuedCount() > 0);
+             ++i) {
             Frames(1);
         }
     }
@@ -256,7 +260,9 @@ TEST_F(DictionariesTest, EveryLanguageHasTheKeysOfEnglishInItsOrderWithItsPlaceh
                 const auto& englishText = english[f][k].second;
                 EXPECT_EQ(Placeholders(text), Placeholders(englishText)) << key;
                 // Line breaks written as the two characters, as in English.
-                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(englishText.begin(), englishText.end(), '\n')) << key;
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+                          std::count(englishText.begin(), englishText.end(), '\n'))
+                    << key;
                 ++texts;
                 if (text == englishText) ++asInEnglish;
             }
@@ -270,7 +276,8 @@ TEST_F(DictionariesTest, EveryLanguageHasTheKeysOfEnglishInItsOrderWithItsPlaceh
 TEST_F(DictionariesTest, TheFontsLoadAndCoverTheirLanguagesTexts) {
     LocalizationHelper::LoadFonts();
     for (int i = 0; i < 10 && LocalizationHelper::Fonts.size() < AllLanguages().size(); ++i) Frames(1);
-    ASSERT_EQ(LocalizationHelper::Fonts.size(), AllLanguages().size()) << "fonts missing: build the target tallmoor_fonts";
+    ASSERT_EQ(LocalizationHelper::Fonts.size(), AllLanguages().size())
+        << "fonts missing: build the target tallmoor_fonts";
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 
     const engine::Font* defaultFont = LocalizationHelper::Fonts.at("English").Get();
@@ -280,9 +287,12 @@ TEST_F(DictionariesTest, TheFontsLoadAndCoverTheirLanguagesTexts) {
 
     // The collection's first face serves the CJK four, two more fonts Hindi and Thai; every other
     // language has the default.
-    const std::map<std::string, std::string> ownSample{
-        {"ChineseSimplified", "简"}, {"ChineseTraditional", "體"}, {"Japanese", "あ"}, {"Korean", "한"},
-        {"Hindi", "ह"}, {"Thai", "ไ"}};
+    const std::map<std::string, std::string> ownSample{{"ChineseSimplified", "简"},
+                                                       {"ChineseTraditional", "體"},
+                                                       {"Japanese", "あ"},
+                                                       {"Korean", "한"},
+                                                       {"Hindi", "ह"},
+                                                       {"Thai", "ไ"}};
     for (Language language : AllLanguages()) {
         const std::string name = ToString(language);
         SCOPED_TRACE(name);
@@ -303,7 +313,8 @@ TEST_F(DictionariesTest, TheFontsLoadAndCoverTheirLanguagesTexts) {
             for (auto& [key, text] : FlattenAsset(file)) texts.push_back(std::move(text));
         }
         Localization::RemoveAllRawStrings();
-        LocalizationHelper::Instance().ParseData(ReadFile(SOURCE_DIR / "assets" / LocalizationHelper::DictionaryFiles(name)[4]), {});
+        LocalizationHelper::Instance().ParseData(
+            ReadFile(SOURCE_DIR / "assets" / LocalizationHelper::DictionaryFiles(name)[4]), {});
         texts.push_back(Localization::GetRawString("UIForm.Settings.LanguageList." + name));
         for (const auto& text : texts) {
             for (std::size_t i = 0; i < text.size();) {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/graphics/Sprite.h"
-#include "engine/graphics/Texture2D.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -108,12 +108,9 @@ TEST_F(LocalizationComponentsTest, SplitPutsTheFirstHalfOfTheWordsLeft) {
         const char* right;
     };
     const std::vector<Case> cases = {
-        {"A B", true, "A", "B"},
-        {"A B C", true, "A", "B C"},
-        {"A B C D", true, "A B", "C D"},
-        {"A B C D E", true, "A B", "C D E"},
-        {"  A   B  ", true, "A", "B"},
-        {"A", false, "", ""},
+        {"A B", true, "A", "B"},         {"A B C", true, "A", "B C"},
+        {"A B C D", true, "A B", "C D"}, {"A B C D E", true, "A B", "C D E"},
+        {"  A   B  ", true, "A", "B"},   {"A", false, "", ""},
         {"   ", false, "", ""},
     };
     for (const auto& c : cases) {

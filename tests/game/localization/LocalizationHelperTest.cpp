@@ -54,10 +54,10 @@ TEST_F(LocalizationHelperTest, FlattensNestedKeysAndListsInDocumentOrder) {
 
 TEST_F(LocalizationHelperTest, WrittenBackslashNAndYamlLineBreaksBothBreakTheLine) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"K: one\\ntwo\n", "one\ntwo"},         // plain scalar, the two characters
-        {"K: 'one\\ntwo'\n", "one\ntwo"},       // single-quoted keeps them, we turn them
-        {"K: \"one\\ntwo\"\n", "one\ntwo"},     // the YAML reader's own escape
-        {"K: \"one\\\\ntwo\"\n", "one\ntwo"},   // an escaped backslash reads as the two characters
+        {"K: one\\ntwo\n", "one\ntwo"},        // plain scalar, the two characters
+        {"K: 'one\\ntwo'\n", "one\ntwo"},      // single-quoted keeps them, we turn them
+        {"K: \"one\\ntwo\"\n", "one\ntwo"},    // the YAML reader's own escape
+        {"K: \"one\\\\ntwo\"\n", "one\ntwo"},  // an escaped backslash reads as the two characters
     };
     for (const auto& [yaml, expected] : cases) {
         Localization::RemoveAllRawStrings();
@@ -74,8 +74,8 @@ TEST_F(LocalizationHelperTest, TheFirstTextOfAKeyWinsWithOneWarning) {
 }
 
 TEST_F(LocalizationHelperTest, ATextThatIsNoYamlMappingAddsNothing) {
-    for (const char* bad : {"K: [unclosed\n", "- a\n- b\n", "", "just words", "K: v\n  bad indent: x\n",
-                            "K: v\n---\nL: [broken\n"}) {
+    for (const char* bad :
+         {"K: [unclosed\n", "- a\n- b\n", "", "just words", "K: v\n  bad indent: x\n", "K: v\n---\nL: [broken\n"}) {
         Localization::RemoveAllRawStrings();
         EXPECT_THROW(LocalizationHelper::Instance().ParseData(bad, {}), std::runtime_error) << bad;
         EXPECT_EQ(Localization::DictionaryCount(), 0u) << bad;
@@ -100,7 +100,8 @@ TEST_F(LocalizationHelperTest, AnAliasInsideItsOwnAnchorFailsTheFile) {
 
 // Ten keys of ten keys of ... seven levels down: a few hundred bytes for ten million entries.
 std::string AliasBomb(bool sequences) {
-    std::string text = sequences ? "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n" : "l0: &l0 {k0: x, k1: x, k2: x, k3: x, k4: x, k5: x, k6: x, k7: x, k8: x, k9: x}\n";
+    std::string text = sequences ? "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n"
+                                 : "l0: &l0 {k0: x, k1: x, k2: x, k3: x, k4: x, k5: x, k6: x, k7: x, k8: x, k9: x}\n";
     for (int level = 1; level < 7; ++level) {
         const std::string below = "*l" + std::to_string(level - 1);
         text += "l" + std::to_string(level) + ": &l" + std::to_string(level) + (sequences ? " [" : " {");

@@ -18,9 +18,16 @@ using LanguageTest = testing_support::PhoneTest;
 
 TEST_F(LanguageTest, NamesAndValuesMatchBothWays) {
     const std::vector<std::string> names = {
-        "English", "German",     "French",    "ChineseSimplified", "Japanese", "ChineseTraditional", "Russian",
-        "Spanish", "Korean",     "PortuguesePortugal", "Vietnamese",  "Indonesian", "Hindi",          "Thai",
-        "Malaysian", "Italian",  "Arabic",    "Turkish",           "Polish",
+        "English",    "German",
+        "French",     "ChineseSimplified",
+        "Japanese",   "ChineseTraditional",
+        "Russian",    "Spanish",
+        "Korean",     "PortuguesePortugal",
+        "Vietnamese", "Indonesian",
+        "Hindi",      "Thai",
+        "Malaysian",  "Italian",
+        "Arabic",     "Turkish",
+        "Polish",
     };
     ASSERT_EQ(Tallmoor::AllLanguages().size(), names.size());
     for (std::size_t v = 0; v < names.size(); ++v) {
@@ -36,12 +43,18 @@ TEST_F(LanguageTest, NamesAndValuesMatchBothWays) {
 
 TEST_F(LanguageTest, TheDefaultIsTheDeviceLanguageWhenTheGameHasIt) {
     const std::vector<std::pair<std::string, Language>> cases = {
-        {"pt-PT", Language::PortuguesePortugal}, {"pt-BR", Language::English},   // the framework's PortugueseBrazil
-        {"hi-IN", Language::English},            {"ms-MY", Language::English},   // no framework name
-        {"nl-NL", Language::English},            {"zh-Hans-CN", Language::ChineseSimplified},
-        {"zh-TW", Language::ChineseTraditional}, {"ja-JP", Language::Japanese},
-        {"in-ID", Language::Indonesian},         {"de", Language::German},
-        {"en-GB", Language::English},            {"tr-TR", Language::Turkish},
+        {"pt-PT", Language::PortuguesePortugal},
+        {"pt-BR", Language::English},  // the framework's PortugueseBrazil
+        {"hi-IN", Language::English},
+        {"ms-MY", Language::English},  // no framework name
+        {"nl-NL", Language::English},
+        {"zh-Hans-CN", Language::ChineseSimplified},
+        {"zh-TW", Language::ChineseTraditional},
+        {"ja-JP", Language::Japanese},
+        {"in-ID", Language::Indonesian},
+        {"de", Language::German},
+        {"en-GB", Language::English},
+        {"tr-TR", Language::Turkish},
     };
     for (const auto& c : cases) {
         device::Phone::Edit([&](device::PhoneScript& s) { s.locale = c.first; });

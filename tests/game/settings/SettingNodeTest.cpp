@@ -96,12 +96,10 @@ TEST_F(SettingNodeTest, StoredEntriesWinAndAreNotWrittenBack) {
 
 TEST_F(SettingNodeTest, ReadsGoThroughTheHookAndTheRawValueStays) {
     SettingNodeInt halved("t", "halved", 50, [](const std::int32_t& v) { return v / 2; });
-    SettingNodeString hooked("t", "hooked", "raw", [](const std::optional<std::string>&) {
-        return std::optional<std::string>("hooked");
-    });
-    SettingNodeString nullHook("t", "nullHook", "raw", [](const std::optional<std::string>&) {
-        return std::optional<std::string>();
-    });
+    SettingNodeString hooked("t", "hooked", "raw",
+                             [](const std::optional<std::string>&) { return std::optional<std::string>("hooked"); });
+    SettingNodeString nullHook("t", "nullHook", "raw",
+                               [](const std::optional<std::string>&) { return std::optional<std::string>(); });
     SettingNodeObj<IntList> list("t", "list", IntList{1, 2});
 
     EXPECT_EQ(halved.Value(), 25);
@@ -172,10 +170,19 @@ TEST_F(SettingNodeTest, UntypedSetTakesExactlyTheNodesType) {
         std::string after;  // the node's text afterwards; "" when ignored
     };
     const std::vector<Case> cases = {
-        {&flag, true, "True"},       {&flag, 1, ""},
-        {&count, 5, "5"},            {&count, std::int64_t{5}, ""}, {&count, 5.0f, ""}, {&count, std::string("5"), ""},
-        {&stamp, std::int64_t{9}, "9"}, {&stamp, 9LL, "9"},         {&stamp, 9, ""},    {&stamp, 9.0, ""},
-        {&ratio, 0.25f, "0.25"},     {&ratio, 0.25, ""},            {&ratio, 1, ""},
+        {&flag, true, "True"},
+        {&flag, 1, ""},
+        {&count, 5, "5"},
+        {&count, std::int64_t{5}, ""},
+        {&count, 5.0f, ""},
+        {&count, std::string("5"), ""},
+        {&stamp, std::int64_t{9}, "9"},
+        {&stamp, 9LL, "9"},
+        {&stamp, 9, ""},
+        {&stamp, 9.0, ""},
+        {&ratio, 0.25f, "0.25"},
+        {&ratio, 0.25, ""},
+        {&ratio, 1, ""},
     };
     for (const auto& c : cases) {
         flag.Value(false);
@@ -201,8 +208,8 @@ TEST_F(SettingNodeTest, UntypedSetTakesExactlyTheNodesType) {
 TEST_F(SettingNodeTest, UntypedSetOfATextNodeTakesTheTextForm) {
     SettingNodeString name("t", "name", "x");
     const std::vector<std::pair<std::any, std::optional<std::string>>> cases = {
-        {std::string("plain"), "plain"}, {"literal", "literal"}, {true, "True"},  {12, "12"},
-        {std::int64_t{-3}, "-3"},        {0.5f, "0.5"},          {0.1, "0.1"},    {std::any(), std::nullopt},
+        {std::string("plain"), "plain"}, {"literal", "literal"}, {true, "True"}, {12, "12"},
+        {std::int64_t{-3}, "-3"},        {0.5f, "0.5"},          {0.1, "0.1"},   {std::any(), std::nullopt},
     };
     for (const auto& [value, expected] : cases) {
         name.SetValue(value);
@@ -269,7 +276,9 @@ TEST_F(SettingNodeTest, UntypedSetOfATextObjectNodeRunsBothSteps) {
 TEST_F(SettingNodeTest, TextThatIsNotUtf8IsKeptRepairedWithOneWarning) {
     const std::string fffd = "\xEF\xBF\xBD";
     SettingNodeObj<std::string> text("t", "text", "");
-    EXPECT_NO_THROW(text.SetValue(std::string("ab\xFF" "c")));
+    EXPECT_NO_THROW(
+        text.SetValue(std::string("ab\xFF"
+                                  "c")));
     EXPECT_EQ(text.Value(), "ab" + fffd + "c");
     EXPECT_EQ(OnDisk("t.text"), R"({"value":"ab)" + fffd + R"(c"})");
     const auto events = Deliver();
@@ -346,7 +355,8 @@ TEST_F(SettingNodeTest, UnreadableEntriesKeepTheirTextUntilTheNextSet) {
          R"({"value":[false,false,false]})"},
         {[] { Setting::SetInt("t.k", 1); }, [] { return std::make_unique<SettingNodeBool>("t", "k", true); }, "True"},
         {[] { Setting::SetFloat("t.k", 2.5f); }, [] { return std::make_unique<SettingNodeInt>("t", "k", 5); }, "5"},
-        {[] { Setting::SetString("t.k", "2.5"); }, [] { return std::make_unique<SettingNodeFloat>("t", "k", 5.0f); }, "5"},
+        {[] { Setting::SetString("t.k", "2.5"); }, [] { return std::make_unique<SettingNodeFloat>("t", "k", 5.0f); },
+         "5"},
         {[] { Setting::SetInt("t.k", 7); }, [] { return std::make_unique<SettingNodeString>("t", "k", "d"); }, "d"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

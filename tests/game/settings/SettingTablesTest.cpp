@@ -62,97 +62,100 @@ struct Expected {
 // Registry order: PlayerPrefs 1-3, ProjectSetting (built by PlayerPrefs::GIFT_COOLDOWN's
 // default), PlayerPrefs 4-45, then PlayerSetting on its first use.
 const std::vector<Expected> FRESH_INSTALL = {
-        {"player_prefs.privacy", "bool", "True"},  // PRIVACY
-        {"player_prefs.guid", "text", "<guid>"},  // GUID
-        {"player_prefs.gift_time", "long", "0"},  // GIFT_TIME
-        {"project_setting.min_available_version_code", "int", "10"},  // MIN_AVAILABLE_VERSION_CODE
-        {"project_setting.light_value_gift", "int", "10"},  // LIGHT_VALUE_GIFT
-        {"project_setting.light_value_gift_reward", "int", "30"},  // LIGHT_VALUE_GIFT_REWARD
-        {"project_setting.light_value_ads", "int", "25"},  // LIGHT_VALUE_ADS
-        {"project_setting.light_additional_rewards", "text", "30,25,25"},  // LIGHT_ADDITIONAL_REWARDS
-        {"project_setting.light_value_skip", "int", "50"},  // LIGHT_VALUE_SKIP
-        {"project_setting.light_value_tips", "int", "25"},  // LIGHT_VALUE_TIPS
-        {"project_setting.light_value_elimination", "int", "10"},  // LIGHT_VALUE_ELIMINATION
-        {"project_setting.ad_interstitial_start_time", "int", "60"},  // AD_INTERSTITIAL_START_TIME
-        {"project_setting.ad_interstitial_offset_time", "int", "30"},  // AD_INTERSTITIAL_OFFSET_TIME
-        {"project_setting.ad_interstitial_for_reward_offset_time", "int", "0"},  // AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME
-        {"project_setting.ad_interstitial_show", "bool", "True"},  // AD_INTERSTITIAL_SHOW
-        {"project_setting.ad_rewarded_show", "bool", "True"},  // AD_REWARDED_SHOW
-        {"project_setting.ad_banner_show", "bool", "True"},  // AD_BANNER_SHOW
-        {"project_setting.ad_interstitial_after_level", "int", "8"},  // AD_INTERSTITIAL_AFTER_LEVEL
-        {"project_setting.ad_interstitial_interval_level", "int", "2"},  // AD_INTERSTITIAL_INTERVAL_LEVEL
-        {"project_setting.download_link", "text", "<null>"},  // DOWNLOAD_LINK
-        {"project_setting.customize_theater_sort_start", "text", "_1,_4"},  // CUSTOMIZE_THEATER_SORT_START
-        {"project_setting.customize_level_sort_start", "text", "A1"},  // CUSTOMIZE_LEVEL_SORT_START
-        {"project_setting.customize_level_sort_replace", "text", "A6,A46\nA7,A23\nA10,A17\nA12,A26\nA14,A37\nA15,A39\nA12,A45\nA17,B16\nA10,A52\nA32,A57\nA33,A65\nA12,A90\nA19,B1\nA32,B19"},  // CUSTOMIZE_LEVEL_SORT_REPLACE
-        {"project_setting.level_sort_replace_original", "text", "116\n57\n119\n52\n65\n90\n101"},  // LEVEL_SORT_REPLACE_ORIGINAL
-        {"project_setting.customize_level_sort_end", "text", "A12"},  // CUSTOMIZE_LEVEL_SORT_END
-        {"project_setting.customize_level_version", "int", "4"},  // CUSTOMIZE_LEVEL_VERSION
-        {"project_setting.subpkg_status", "int", "0"},  // SUBPKG_STATUS
-        {"project_setting.track_level", "list of int", "{\"value\":[10,20,40,60,80,100]}"},  // TRACK_LEVEL
-        {"project_setting.gift_cooldown", "int", "120"},  // GIFT_COOLDOWN
-        {"project_setting.notification_elimination", "int", "10"},  // NOTIFICATION_ELIMINATION
-        {"project_setting.notification_story", "int", "20"},  // NOTIFICATION_STORY
-        {"project_setting.notification_difference", "int", "30"},  // NOTIFICATION_DIFFERENCE
-        {"project_setting.notification_disable_button", "text", ""},  // NOTIFICATION_DISABLE_BUTTON
-        {"project_setting.lock_elimination", "text", "{\"value\":\"10\\n20\"}"},  // LOCK_ELIMINATION
-        {"project_setting.lock_elimination_fail_count", "int", "1"},  // LOCK_ELIMINATION_FAIL_COUNT
-        {"project_setting.additional_rewards_interval", "int", "5"},  // ADDITIONAL_REWARDS_INTERVAL
-        {"project_setting.storylevel_pet", "bool", "False"},  // STORY_LEVEL_PET
-        {"project_setting.differencelevel", "bool", "False"},  // DIFFERENCE_LEVEL
-        {"project_setting.gamelevel_a51_a100", "bool", "False"},  // GAME_LEVEL_A51_100
-        {"project_setting.gamelevel_b01_b50", "bool", "False"},  // GAME_LEVEL_B01_50
-        {"project_setting.gamelevel_b51_b100", "bool", "False"},  // GAME_LEVEL_B51_100
-        {"project_setting.gamelevel_c01_c50", "bool", "False"},  // GAME_LEVEL_C01_50
-        {"project_setting.gamelevel_c51_c100", "bool", "False"},  // GAME_LEVEL_C51_100
-        {"project_setting.gamelevel_d01_d50", "bool", "False"},  // GAME_LEVEL_D01_50
-        {"player_prefs.gift_cooldown", "float", "120"},  // GIFT_COOLDOWN
-        {"player_prefs.light", "int", "10"},  // LIGHT
-        {"player_prefs.first_open_time", "long", "<now>"},  // FIRST_OPEN_TIME
-        {"player_prefs.first_open_time", "long", "<now>"},  // FIRST_OPEN_DAY
-        {"player_prefs.this_day_time", "long", "<today>"},  // THIS_DAY_TIME
-        {"player_prefs.check_click_node", "list of text", "{\"value\":[]}"},  // NODE_CLICK_CHECK
-        {"player_prefs.startup_count", "int", "0"},  // STARTUP_COUNT
-        {"player_prefs.all_level_first_pass_count", "int", "0"},  // ALL_LEVEL_FIRST_PASS_COUNT
-        {"player_prefs.game_level_progress", "int", "0"},  // GAME_LEVEL_PROGRESS
-        {"player_prefs.game_level_ignore_list", "list of int", "{\"value\":[20]}"},  // GAME_LEVEL_IGNORE_LIST
-        {"player_prefs.game_level_skips", "list of text", "{\"value\":[]}"},  // GAME_LEVEL_SKIPS
-        {"player_prefs.game_level_tips", "list of text", "{\"value\":[]}"},  // GAME_LEVEL_TIPS
-        {"player_prefs.story_level_first_open", "bool", "False"},  // STORY_LEVEL_FIRST_OPEN
-        {"player_prefs.story_level_progress_list", "list of StoryData", "{\"value\":[]}"},  // STORY_LEVEL_PROGRESS_LIST
-        {"player_prefs.story_level_progress_length", "int", "0"},  // STORY_LEVEL_PROGRESS_LENGTH
-        {"player_prefs.story_level_new_check", "list of text", "{\"value\":[]}"},  // STORY_LEVEL_NEW_CHECK
-        {"player_prefs.story_level_skips", "list of text", "{\"value\":[]}"},  // STORY_LEVEL_SKIPS
-        {"player_prefs.story_level_tips", "list of text", "{\"value\":[]}"},  // STORY_LEVEL_TIPS
-        {"player_prefs.theater_count", "int", "0"},  // THEATER_COUNT
-        {"player_prefs.theater_progress", "int", "0"},  // THEATER_PROGRESS
-        {"player_prefs.theater_tutorial_drag", "bool", "False"},  // THEATER_TUTORIAL_DRAG
-        {"player_prefs.theater_tutorial_clear", "bool", "False"},  // THEATER_TUTORIAL_CLEAR
-        {"player_prefs.difference_first_open", "int", "-1"},  // DIFFERENCE_FIRST_OPEN
-        {"player_prefs.difference_rate", "int", "0"},  // DIFFERENCE_RATE
-        {"player_prefs.casual_elimination_count", "int", "0"},  // CASUAL_ELIMINATION_COUNT
-        {"player_prefs.casual_elimination_progress", "int", "0"},  // CASUAL_ELIMINATION_PROGRESS
-        {"player_prefs.elimination_count", "int", "0"},  // ELIMINATION_COUNT
-        {"player_prefs.lock_elimination_fail", "int", "0"},  // LOCK_ELIMINATION_FAIL
-        {"player_prefs.elimination_day_count", "int", "0"},  // ELIMINATION_DAY_COUNT
-        {"player_prefs.elimination_guide", "bool", "False"},  // ELIMINATION_GUIDE
-        {"player_prefs.elimination_first_pass", "list of text", "{\"value\":[]}"},  // ELIMINATION_FIRST_PASS
-        {"player_prefs.ad_revenue_total", "float", "0"},  // AD_REVENUE_TOTAL
-        {"player_prefs.ad_revenue_day", "float", "0"},  // AD_REVENUE_DAY
-        {"player_prefs.ad_revenue_48hour", "float", "0"},  // AD_REVENUE_48_HOUR
-        {"player_prefs.ad_revenue_track", "list of double", "{\"value\":[]}"},  // AD_REVENUE_TRACK
-        {"player_prefs.ad_video_count", "int", "0"},  // AD_VIDEO_COUNT
-        {"player_prefs.ad_unlock_game_mode", "array of 3 bool", "{\"value\":[false,false,false]}"},  // AD_UNLOCK_GAME_MODE
-        {"player_prefs.track_retain_list", "list of int", "{\"value\":[]}"},  // TRACK_RETAIN_LIST
-        {"player_prefs.level_evaluation", "list of int", "{\"value\":[]}"},  // LEVEL_EVALUATION
-        {"player_prefs.track_online_time_list", "list of long", "{\"value\":[]}"},  // TRACK_ONLINE_TIME_LIST
-        {"player_prefs.NotificationDataSave", "text", ""},  // NOTIFICATION_DATA
-        {"player_prefs.UserEvaluation", "bool", "False"},  // USER_EVALUATION
-        {"player_setting.music", "bool", "True"},  // MUSIC
-        {"player_setting.music_value", "float", "1"},  // MUSIC_VALUE
-        {"player_setting.sound", "bool", "True"},  // SOUND
-        {"player_setting.sound_value", "float", "1"},  // SOUND_VALUE
-        {"player_setting.language", "text", "English"},  // LANGUAGE
+    {"player_prefs.privacy", "bool", "True"},                                // PRIVACY
+    {"player_prefs.guid", "text", "<guid>"},                                 // GUID
+    {"player_prefs.gift_time", "long", "0"},                                 // GIFT_TIME
+    {"project_setting.min_available_version_code", "int", "10"},             // MIN_AVAILABLE_VERSION_CODE
+    {"project_setting.light_value_gift", "int", "10"},                       // LIGHT_VALUE_GIFT
+    {"project_setting.light_value_gift_reward", "int", "30"},                // LIGHT_VALUE_GIFT_REWARD
+    {"project_setting.light_value_ads", "int", "25"},                        // LIGHT_VALUE_ADS
+    {"project_setting.light_additional_rewards", "text", "30,25,25"},        // LIGHT_ADDITIONAL_REWARDS
+    {"project_setting.light_value_skip", "int", "50"},                       // LIGHT_VALUE_SKIP
+    {"project_setting.light_value_tips", "int", "25"},                       // LIGHT_VALUE_TIPS
+    {"project_setting.light_value_elimination", "int", "10"},                // LIGHT_VALUE_ELIMINATION
+    {"project_setting.ad_interstitial_start_time", "int", "60"},             // AD_INTERSTITIAL_START_TIME
+    {"project_setting.ad_interstitial_offset_time", "int", "30"},            // AD_INTERSTITIAL_OFFSET_TIME
+    {"project_setting.ad_interstitial_for_reward_offset_time", "int", "0"},  // AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME
+    {"project_setting.ad_interstitial_show", "bool", "True"},                // AD_INTERSTITIAL_SHOW
+    {"project_setting.ad_rewarded_show", "bool", "True"},                    // AD_REWARDED_SHOW
+    {"project_setting.ad_banner_show", "bool", "True"},                      // AD_BANNER_SHOW
+    {"project_setting.ad_interstitial_after_level", "int", "8"},             // AD_INTERSTITIAL_AFTER_LEVEL
+    {"project_setting.ad_interstitial_interval_level", "int", "2"},          // AD_INTERSTITIAL_INTERVAL_LEVEL
+    {"project_setting.download_link", "text", "<null>"},                     // DOWNLOAD_LINK
+    {"project_setting.customize_theater_sort_start", "text", "_1,_4"},       // CUSTOMIZE_THEATER_SORT_START
+    {"project_setting.customize_level_sort_start", "text", "A1"},            // CUSTOMIZE_LEVEL_SORT_START
+    {"project_setting.customize_level_sort_replace", "text",
+     "A6,A46\nA7,A23\nA10,A17\nA12,A26\nA14,A37\nA15,A39\nA12,A45\nA17,B16\nA10,A52\nA32,A57\nA33,A65\nA12,A90\nA19,"
+     "B1\nA32,B19"},  // CUSTOMIZE_LEVEL_SORT_REPLACE
+    {"project_setting.level_sort_replace_original", "text",
+     "116\n57\n119\n52\n65\n90\n101"},                                                   // LEVEL_SORT_REPLACE_ORIGINAL
+    {"project_setting.customize_level_sort_end", "text", "A12"},                         // CUSTOMIZE_LEVEL_SORT_END
+    {"project_setting.customize_level_version", "int", "4"},                             // CUSTOMIZE_LEVEL_VERSION
+    {"project_setting.subpkg_status", "int", "0"},                                       // SUBPKG_STATUS
+    {"project_setting.track_level", "list of int", "{\"value\":[10,20,40,60,80,100]}"},  // TRACK_LEVEL
+    {"project_setting.gift_cooldown", "int", "120"},                                     // GIFT_COOLDOWN
+    {"project_setting.notification_elimination", "int", "10"},                           // NOTIFICATION_ELIMINATION
+    {"project_setting.notification_story", "int", "20"},                                 // NOTIFICATION_STORY
+    {"project_setting.notification_difference", "int", "30"},                            // NOTIFICATION_DIFFERENCE
+    {"project_setting.notification_disable_button", "text", ""},                         // NOTIFICATION_DISABLE_BUTTON
+    {"project_setting.lock_elimination", "text", "{\"value\":\"10\\n20\"}"},             // LOCK_ELIMINATION
+    {"project_setting.lock_elimination_fail_count", "int", "1"},                         // LOCK_ELIMINATION_FAIL_COUNT
+    {"project_setting.additional_rewards_interval", "int", "5"},                         // ADDITIONAL_REWARDS_INTERVAL
+    {"project_setting.storylevel_pet", "bool", "False"},                                 // STORY_LEVEL_PET
+    {"project_setting.differencelevel", "bool", "False"},                                // DIFFERENCE_LEVEL
+    {"project_setting.gamelevel_a51_a100", "bool", "False"},                             // GAME_LEVEL_A51_100
+    {"project_setting.gamelevel_b01_b50", "bool", "False"},                              // GAME_LEVEL_B01_50
+    {"project_setting.gamelevel_b51_b100", "bool", "False"},                             // GAME_LEVEL_B51_100
+    {"project_setting.gamelevel_c01_c50", "bool", "False"},                              // GAME_LEVEL_C01_50
+    {"project_setting.gamelevel_c51_c100", "bool", "False"},                             // GAME_LEVEL_C51_100
+    {"project_setting.gamelevel_d01_d50", "bool", "False"},                              // GAME_LEVEL_D01_50
+    {"player_prefs.gift_cooldown", "float", "120"},                                      // GIFT_COOLDOWN
+    {"player_prefs.light", "int", "10"},                                                 // LIGHT
+    {"player_prefs.first_open_time", "long", "<now>"},                                   // FIRST_OPEN_TIME
+    {"player_prefs.first_open_time", "long", "<now>"},                                   // FIRST_OPEN_DAY
+    {"player_prefs.this_day_time", "long", "<today>"},                                   // THIS_DAY_TIME
+    {"player_prefs.check_click_node", "list of text", "{\"value\":[]}"},                 // NODE_CLICK_CHECK
+    {"player_prefs.startup_count", "int", "0"},                                          // STARTUP_COUNT
+    {"player_prefs.all_level_first_pass_count", "int", "0"},                             // ALL_LEVEL_FIRST_PASS_COUNT
+    {"player_prefs.game_level_progress", "int", "0"},                                    // GAME_LEVEL_PROGRESS
+    {"player_prefs.game_level_ignore_list", "list of int", "{\"value\":[20]}"},          // GAME_LEVEL_IGNORE_LIST
+    {"player_prefs.game_level_skips", "list of text", "{\"value\":[]}"},                 // GAME_LEVEL_SKIPS
+    {"player_prefs.game_level_tips", "list of text", "{\"value\":[]}"},                  // GAME_LEVEL_TIPS
+    {"player_prefs.story_level_first_open", "bool", "False"},                            // STORY_LEVEL_FIRST_OPEN
+    {"player_prefs.story_level_progress_list", "list of StoryData", "{\"value\":[]}"},   // STORY_LEVEL_PROGRESS_LIST
+    {"player_prefs.story_level_progress_length", "int", "0"},                            // STORY_LEVEL_PROGRESS_LENGTH
+    {"player_prefs.story_level_new_check", "list of text", "{\"value\":[]}"},            // STORY_LEVEL_NEW_CHECK
+    {"player_prefs.story_level_skips", "list of text", "{\"value\":[]}"},                // STORY_LEVEL_SKIPS
+    {"player_prefs.story_level_tips", "list of text", "{\"value\":[]}"},                 // STORY_LEVEL_TIPS
+    {"player_prefs.theater_count", "int", "0"},                                          // THEATER_COUNT
+    {"player_prefs.theater_progress", "int", "0"},                                       // THEATER_PROGRESS
+    {"player_prefs.theater_tutorial_drag", "bool", "False"},                             // THEATER_TUTORIAL_DRAG
+    {"player_prefs.theater_tutorial_clear", "bool", "False"},                            // THEATER_TUTORIAL_CLEAR
+    {"player_prefs.difference_first_open", "int", "-1"},                                 // DIFFERENCE_FIRST_OPEN
+    {"player_prefs.difference_rate", "int", "0"},                                        // DIFFERENCE_RATE
+    {"player_prefs.casual_elimination_count", "int", "0"},                               // CASUAL_ELIMINATION_COUNT
+    {"player_prefs.casual_elimination_progress", "int", "0"},                            // CASUAL_ELIMINATION_PROGRESS
+    {"player_prefs.elimination_count", "int", "0"},                                      // ELIMINATION_COUNT
+    {"player_prefs.lock_elimination_fail", "int", "0"},                                  // LOCK_ELIMINATION_FAIL
+    {"player_prefs.elimination_day_count", "int", "0"},                                  // ELIMINATION_DAY_COUNT
+    {"player_prefs.elimination_guide", "bool", "False"},                                 // ELIMINATION_GUIDE
+    {"player_prefs.elimination_first_pass", "list of text", "{\"value\":[]}"},           // ELIMINATION_FIRST_PASS
+    {"player_prefs.ad_revenue_total", "float", "0"},                                     // AD_REVENUE_TOTAL
+    {"player_prefs.ad_revenue_day", "float", "0"},                                       // AD_REVENUE_DAY
+    {"player_prefs.ad_revenue_48hour", "float", "0"},                                    // AD_REVENUE_48_HOUR
+    {"player_prefs.ad_revenue_track", "list of double", "{\"value\":[]}"},               // AD_REVENUE_TRACK
+    {"player_prefs.ad_video_count", "int", "0"},                                         // AD_VIDEO_COUNT
+    {"player_prefs.ad_unlock_game_mode", "array of 3 bool", "{\"value\":[false,false,false]}"},  // AD_UNLOCK_GAME_MODE
+    {"player_prefs.track_retain_list", "list of int", "{\"value\":[]}"},                         // TRACK_RETAIN_LIST
+    {"player_prefs.level_evaluation", "list of int", "{\"value\":[]}"},                          // LEVEL_EVALUATION
+    {"player_prefs.track_online_time_list", "list of long", "{\"value\":[]}"},  // TRACK_ONLINE_TIME_LIST
+    {"player_prefs.NotificationDataSave", "text", ""},                          // NOTIFICATION_DATA
+    {"player_prefs.UserEvaluation", "bool", "False"},                           // USER_EVALUATION
+    {"player_setting.music", "bool", "True"},                                   // MUSIC
+    {"player_setting.music_value", "float", "1"},                               // MUSIC_VALUE
+    {"player_setting.sound", "bool", "True"},                                   // SOUND
+    {"player_setting.sound_value", "float", "1"},                               // SOUND_VALUE
+    {"player_setting.language", "text", "English"},                             // LANGUAGE
 };
 
 using SettingTablesTest = SettingsTest;
@@ -171,7 +174,8 @@ TEST_F(SettingTablesTest, AFreshInstallRegistersEveryNodeInOrderAndWritesItsDefa
         EXPECT_EQ(TypeName(node->ValueType()), e.type) << e.key;
         const std::string stored = Stored(e.key);
         if (e.stored == "<guid>") {
-            EXPECT_TRUE(std::regex_match(stored, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+            EXPECT_TRUE(
+                std::regex_match(stored, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
                 << stored;
         } else {
             const std::string expected = e.stored == "<now>" ? now : e.stored == "<today>" ? today : e.stored;
@@ -209,9 +213,8 @@ TEST_F(SettingTablesTest, ReadHooksShowThePlayerAShareOfTheStoredValue) {
     EXPECT_EQ(skip.Value(), 25);
     EXPECT_EQ(tips.Value(), 10);
     const std::vector<Case> cases = {
-        {&gift, 10, 20}, {&gift, -3, -6},  {&skip, 50, 25}, {&skip, 7, 3},  {&skip, -7, -3},
-        {&tips, 25, 10}, {&tips, 7, 3},    {&tips, 1, 0},   {&tips, 5, 2},  {&tips, 4, 2},
-        {&tips, 9, 4},   {&tips, -7, -3},
+        {&gift, 10, 20}, {&gift, -3, -6}, {&skip, 50, 25}, {&skip, 7, 3}, {&skip, -7, -3}, {&tips, 25, 10},
+        {&tips, 7, 3},   {&tips, 1, 0},   {&tips, 5, 2},   {&tips, 4, 2}, {&tips, 9, 4},   {&tips, -7, -3},
     };
     for (const auto& c : cases) {
         c.node->Value(c.stored);

@@ -245,12 +245,14 @@ TEST_F(DelayGameTest, StopLoopMatchesTagsOnlyAndStopAllRemovesTheRest) {
 
 TEST_F(DelayGameTest, LoopMayStopItselfFromItsOwnAction) {
     int runs = 0;
-    DelayGame::AddLoop([&] {
-        if (++runs == 2) {
-            DelayGame::StopLoop("self");
-            EXPECT_FALSE(DelayGame::IsLoopRunning("self"));
-        }
-    }, 0.5f, "self");
+    DelayGame::AddLoop(
+        [&] {
+            if (++runs == 2) {
+                DelayGame::StopLoop("self");
+                EXPECT_FALSE(DelayGame::IsLoopRunning("self"));
+            }
+        },
+        0.5f, "self");
     Frames(10, 0.5f);
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(DelayGame::IsLoopRunning("self"));
@@ -258,10 +260,12 @@ TEST_F(DelayGameTest, LoopMayStopItselfFromItsOwnAction) {
 
 TEST_F(DelayGameTest, LoopMayStopLoopsTheWalkHasNotReachedYet) {
     DelayGame::AddLoop(Note("first"), 1.0f, "first");
-    DelayGame::AddLoop([this] {
-        trace.push_back("stopper");
-        DelayGame::StopAllLoops();
-    }, 1.0f, "stopper");
+    DelayGame::AddLoop(
+        [this] {
+            trace.push_back("stopper");
+            DelayGame::StopAllLoops();
+        },
+        1.0f, "stopper");
     Frames(3, 1.0f);
     EXPECT_EQ(trace, V{"stopper"}) << "the walk goes from the newest loop to the oldest";
     EXPECT_FALSE(DelayGame::IsLoopRunning("first"));
@@ -269,13 +273,15 @@ TEST_F(DelayGameTest, LoopMayStopLoopsTheWalkHasNotReachedYet) {
 
 TEST_F(DelayGameTest, LoopMayAddLoopsThatStartAtTheNextTick) {
     int spawned = 0;
-    DelayGame::AddLoop([&] {
-        trace.push_back("spawner");
-        DelayGame::StopLoop("spawner");
-        // Plenty of loops, so the queue grows (and moves) under the running action.
-        for (int i = 0; i < 100; ++i) DelayGame::AddLoop([&] { ++spawned; }, 1.0f, "child");
-        DelayGame::AddLoop(Note("respawned"), 10.0f, "spawner");
-    }, 1.0f, "spawner");
+    DelayGame::AddLoop(
+        [&] {
+            trace.push_back("spawner");
+            DelayGame::StopLoop("spawner");
+            // Plenty of loops, so the queue grows (and moves) under the running action.
+            for (int i = 0; i < 100; ++i) DelayGame::AddLoop([&] { ++spawned; }, 1.0f, "child");
+            DelayGame::AddLoop(Note("respawned"), 10.0f, "spawner");
+        },
+        1.0f, "spawner");
     Frames(1, 1.0f);
     EXPECT_EQ(trace, V{"spawner"});
     EXPECT_EQ(spawned, 0);
@@ -307,10 +313,12 @@ TEST_F(DelayGameTest, FailingOneShotEndsTheTickAndIsGone) {
 
 TEST_F(DelayGameTest, FailingSustainedCallKeepsTheEntryButTheFinalZeroIsNeverRepeated) {
     std::vector<float> calls;
-    DelayGame::Add([&](float r) {
-        calls.push_back(r);
-        throw std::runtime_error("sustained failed");
-    }, 0.5f);
+    DelayGame::Add(
+        [&](float r) {
+            calls.push_back(r);
+            throw std::runtime_error("sustained failed");
+        },
+        0.5f);
     Frames(5, 0.25f);
     EXPECT_EQ(calls, (std::vector<float>{0.25f, 0.0f}));
     EXPECT_EQ(log.Count(engine::LogType::Exception), 2u);
@@ -318,10 +326,12 @@ TEST_F(DelayGameTest, FailingSustainedCallKeepsTheEntryButTheFinalZeroIsNeverRep
 
 TEST_F(DelayGameTest, FailingLoopKeepsItsOldDueTime) {
     std::vector<float> runs;
-    DelayGame::AddLoop([&] {
-        runs.push_back(engine::Time::time());
-        if (runs.size() == 1) throw std::runtime_error("loop failed");
-    }, 2.0f, "flaky");
+    DelayGame::AddLoop(
+        [&] {
+            runs.push_back(engine::Time::time());
+            if (runs.size() == 1) throw std::runtime_error("loop failed");
+        },
+        2.0f, "flaky");
     Frames(8, 0.5f);
     EXPECT_EQ(runs, (std::vector<float>{0.5f, 1.0f, 3.0f}));
     EXPECT_EQ(log.Count(engine::LogType::Exception), 1u);
@@ -356,11 +366,17 @@ TEST_F(DelayGameTest, AddsFromAnotherThreadWhileFramesRunAllRunOnce) {
     std::atomic<int> wrongThread{0};
     std::thread adder([&] {
         for (int i = 0; i < kCount; ++i) {
-            DelayGame::Add([&, i] {
-                ++ran[i];
-                if (!engine::MainThread::IsMainThread()) ++wrongThread;
-            }, (i % 3) * 0.25f);
-            DelayGame::Add([&, i](float r) { if (r == 0.0f) ++finals[i]; }, (i % 2) * 0.5f);
+            DelayGame::Add(
+                [&, i] {
+                    ++ran[i];
+                    if (!engine::MainThread::IsMainThread()) ++wrongThread;
+                },
+                (i % 3) * 0.25f);
+            DelayGame::Add(
+                [&, i](float r) {
+                    if (r == 0.0f) ++finals[i];
+                },
+                (i % 2) * 0.5f);
         }
         done = true;
     });
@@ -383,13 +399,15 @@ TEST_F(DelayGameTest, OffThreadDelayCountsFromTheLastTick) {
 
 TEST_F(DelayGameTest, SustainedActionMayQueueMoreWhileItRuns) {
     int oneShots = 0, sustained = 0;
-    DelayGame::Add([&](float r) {
-        if (r == 0.0f) return;
-        for (int i = 0; i < 200; ++i) {
-            DelayGame::Add([&] { ++oneShots; });
-            DelayGame::Add([&](float) { ++sustained; }, 0.0f);
-        }
-    }, 0.3f);
+    DelayGame::Add(
+        [&](float r) {
+            if (r == 0.0f) return;
+            for (int i = 0; i < 200; ++i) {
+                DelayGame::Add([&] { ++oneShots; });
+                DelayGame::Add([&](float) { ++sustained; }, 0.0f);
+            }
+        },
+        0.3f);
     Frames(1, 0.25f);
     Frames(1, 0.25f);
     EXPECT_EQ(oneShots, 200);

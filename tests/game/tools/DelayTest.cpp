@@ -51,9 +51,7 @@ protected:
     V trace;
 };
 
-TEST_F(DelayTest, TestsStartNoTimerThread) {
-    EXPECT_FALSE(Delay::IsTimerRunning());
-}
+TEST_F(DelayTest, TestsStartNoTimerThread) { EXPECT_FALSE(Delay::IsTimerRunning()); }
 
 TEST_F(DelayTest, ActionRunsOnceItsWallClockDelayHasPassed) {
     Delay::Add(Note("later"), 1.5f);

@@ -180,7 +180,7 @@ TEST_F(EventManagerTest, CallbacksAreASetByIdentity) {
     bus().RemoveListener<CoverEvent>(EventCallback::Bind(&first, &Owner::OnEvent));
     bus().RemoveListener<CoverEvent>(&FreeCallback);
     bus().RemoveListener<CoverEvent>(Named("lambda"));  // not the kept one: nothing removed
-    bus().RemoveListener<RevealEvent>(kept);             // other class: nothing removed
+    bus().RemoveListener<RevealEvent>(kept);            // other class: nothing removed
     bus().Call(CoverEvent{});
     EXPECT_EQ(calls, (V{"second", "lambda"}));
 

@@ -70,8 +70,8 @@ TEST_F(LoggerTest, ArgumentsAreJoinedInTheirTextForm) {
     Logger::Warn(1, -2.5, 0.1f, true, 'c', std::int64_t{1} << 40, nullptr, Level::ERROR, Costly{});
     const std::string message = "plain";
     Logger::Error(message);
-    EXPECT_EQ(log.Messages(LogType::Warning), (std::vector<std::string>{
-        "", "关卡重排序-替换未找到,[3, 4],rule", "1,-2.5,0.1,True,c,1099511627776,,6,costly"}));
+    EXPECT_EQ(log.Messages(LogType::Warning), (std::vector<std::string>{"", "关卡重排序-替换未找到,[3, 4],rule",
+                                                                        "1,-2.5,0.1,True,c,1099511627776,,6,costly"}));
     EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{"plain"});
 }
 
@@ -88,9 +88,8 @@ TEST_F(LoggerTest, NothingIsFormattedBelowTheLevel) {
 
 TEST_F(LoggerTest, ListenerHearsTheWrittenTextWithItsLevel) {
     std::vector<std::pair<int, std::string>> heard;
-    const Logger::LogListener listener([&](Level level, const std::string& text) {
-        heard.emplace_back(static_cast<int>(level), text);
-    });
+    const Logger::LogListener listener(
+        [&](Level level, const std::string& text) { heard.emplace_back(static_cast<int>(level), text); });
     Logger::AddListener(listener);
     Logger::Warn("开始关卡失败-关卡不存在", 12);
     Logger::Error("x");

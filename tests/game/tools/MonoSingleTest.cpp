@@ -116,8 +116,9 @@ TEST_F(MonoSingleTest, QuitNoticeClosesOnlyTheClassesThatGotIt) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Alpha::Inst(), nullptr);
     }
-    EXPECT_EQ(log.Messages(engine::LogType::Warning),
-              (std::vector<std::string>(2, "[MonoSingle] Instance 'Tallmoor.Alpha' already destroyed on application quit.")));
+    EXPECT_EQ(
+        log.Messages(engine::LogType::Warning),
+        (std::vector<std::string>(2, "[MonoSingle] Instance 'Tallmoor.Alpha' already destroyed on application quit.")));
     EXPECT_EQ(Alpha::SafeInst(), nullptr);
     EXPECT_FALSE(Alpha::HasInstance());
     EXPECT_NE(Beta::Inst(), nullptr) << "a class whose instance never existed got no quit notice";

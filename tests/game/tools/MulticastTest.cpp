@@ -36,7 +36,10 @@ TEST(Multicast, AHandlerThatUnsubscribesDuringARaiseDoesNotDisturbIt) {
     Multicast<void(int)> ev;
     int calls = 0;
     Callback<void(int)> second = [&](int) { ++calls; };
-    Callback<void(int)> first = [&](int) { ev.Remove(second); ++calls; };
+    Callback<void(int)> first = [&](int) {
+        ev.Remove(second);
+        ++calls;
+    };
     ev.Add(first);
     ev.Add(second);
     ev(1);

@@ -28,15 +28,12 @@ protected:
     void SetUp() override {
         PhoneTest::SetUp();
         auto* bus = EventManager::Inst();
-        bus->AddListener<NativeSensorChangedEvent>(EventCallback([this](Event& e) {
-            speeds.push_back(static_cast<NativeSensorChangedEvent&>(e).Speed);
-        }));
-        bus->AddListener<NativeOrientationChangedEvent>(EventCallback([this](Event& e) {
-            rotations.push_back(static_cast<NativeOrientationChangedEvent&>(e).Rotation);
-        }));
-        bus->AddListener<NativeKeyDownEvent>(EventCallback([this](Event& e) {
-            keys.push_back(static_cast<NativeKeyDownEvent&>(e).keyName);
-        }));
+        bus->AddListener<NativeSensorChangedEvent>(
+            EventCallback([this](Event& e) { speeds.push_back(static_cast<NativeSensorChangedEvent&>(e).Speed); }));
+        bus->AddListener<NativeOrientationChangedEvent>(EventCallback(
+            [this](Event& e) { rotations.push_back(static_cast<NativeOrientationChangedEvent&>(e).Rotation); }));
+        bus->AddListener<NativeKeyDownEvent>(
+            EventCallback([this](Event& e) { keys.push_back(static_cast<NativeKeyDownEvent&>(e).keyName); }));
     }
     static void Sensors(Vector3 gravity, Vector3 userAcceleration) {
         Phone::Edit([=](device::PhoneScript& s) {

@@ -70,13 +70,15 @@ TEST_F(SerializationTest, RoundTrips) {
     EXPECT_EQ(Serialization::FromJson<float>(Serialization::ToJson(0.1f)), 0.1f);
     EXPECT_EQ(Serialization::FromJson<double>(Serialization::ToJson(0.1)), 0.1);
     EXPECT_EQ(Serialization::FromJson<std::string>(Serialization::ToJson(std::string("x y"))), "x y");
-    const Chapter chapter{"c1", {"b", "boss", 1, true, 2.0f}, {{"p1", "n1", 0, false, 1.0f}, {"p2", "n2", 3, true, 0.1f}},
-                          {3, 1, 2}, -(std::int64_t{1} << 50), 0.25};
+    const Chapter chapter{
+        "c1",      {"b", "boss", 1, true, 2.0f}, {{"p1", "n1", 0, false, 1.0f}, {"p2", "n2", 3, true, 0.1f}},
+        {3, 1, 2}, -(std::int64_t{1} << 50),     0.25};
     EXPECT_EQ(Serialization::FromJson<Chapter>(Serialization::ToJson(chapter)), chapter);
 }
 
 TEST_F(SerializationTest, MissingMembersTakeZeroValuesAndUnknownOnesAreIgnored) {
-    const auto levels = Serialization::FromJson<std::vector<LevelData>>(R"({"value":[{"name":"only name","extra":1}]})");
+    const auto levels =
+        Serialization::FromJson<std::vector<LevelData>>(R"({"value":[{"name":"only name","extra":1}]})");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].name, "only name");
     EXPECT_EQ(levels[0].path, "") << "the path holds no text";

@@ -84,7 +84,8 @@ TEST_F(StateManagerTest, TickStaysThenTestsGlobalThenOwnTransitionsInOrderUntilO
 
     ownB = true;
     manager.Tick();
-    EXPECT_EQ(Calls(), (V{"stay A", "test global B", "test global C", "test own C", "test own B", "exit A", "enter B"}));
+    EXPECT_EQ(Calls(),
+              (V{"stay A", "test global B", "test global C", "test own C", "test own B", "exit A", "enter B"}));
 
     toA = toC = true;
     manager.Tick();

@@ -41,7 +41,8 @@ TEST_F(TimeUtilInstallDayTest, DayNumberCountsFromTheInstallInstantToTodaysMidni
         std::int32_t day;
     };
     // Midnight of D+1 is 14 hours after the install, of D+2 38 hours, of D+3 62 hours.
-    for (const Case c : {Case{0, 1}, Case{13, 1}, Case{14, 1}, Case{37, 1}, Case{38, 2}, Case{62, 3}, Case{24 * 30, 30}}) {
+    for (const Case c :
+         {Case{0, 1}, Case{13, 1}, Case{14, 1}, Case{37, 1}, Case{38, 2}, Case{62, 3}, Case{24 * 30, 30}}) {
         SCOPED_TRACE(c.hoursAfterInstall);
         nowMs = INSTALL_MS + c.hoursAfterInstall * HOUR_MS;
         EXPECT_EQ(TimeUtil::GetDay(), c.day);

@@ -74,7 +74,9 @@ protected:
     }
     static Stamps& Online() { return PlayerPrefs::TRACK_ONLINE_TIME_LIST->Value(); }
     static Markers& Retained() { return PlayerPrefs::TRACK_RETAIN_LIST->Value(); }
-    static std::string Stored(const char* key) { return framework::Setting::GetString(std::string("player_prefs.") + key); }
+    static std::string Stored(const char* key) {
+        return framework::Setting::GetString(std::string("player_prefs.") + key);
+    }
 
     std::int64_t nowMs = INSTALL_MS;
 };
@@ -93,7 +95,8 @@ TEST_F(TimeUtilRetentionTest, APauseClosesTheStretchAndSavesAResumeOnlyStartsThe
     engine::Application::SendPause(true);
     engine::Application::SendPause(true);
     const std::int64_t resumed = INSTALL_MS + 25 * MINUTE_MS;
-    EXPECT_EQ(Online(), (Stamps{INSTALL_MS, INSTALL_MS + 5 * MINUTE_MS, resumed, resumed + 1, resumed + 1, resumed + 1}))
+    EXPECT_EQ(Online(),
+              (Stamps{INSTALL_MS, INSTALL_MS + 5 * MINUTE_MS, resumed, resumed + 1, resumed + 1, resumed + 1}))
         << "the stretch starts at the resume; a second pause in the same millisecond adds an empty one";
 }
 
@@ -110,13 +113,19 @@ TEST_F(TimeUtilRetentionTest, OnlyTheLast48HoursCountAndStalePairsAreDropped) {
     const Stamps stale{n - 50 * HOUR_MS, n - 48 * HOUR_MS};
     const Stamps across{n - 49 * HOUR_MS, n - 25 * HOUR_MS};  // 23 h inside the window
     const std::vector<Case> cases{
-        {"stale pair adds nothing", {stale[0], stale[1], n - 3 * HOUR_MS, n - 2 * HOUR_MS}, HOUR_MS, {DAY_1},
+        {"stale pair adds nothing",
+         {stale[0], stale[1], n - 3 * HOUR_MS, n - 2 * HOUR_MS},
+         HOUR_MS,
+         {DAY_1},
          {n - 3 * HOUR_MS, n - 2 * HOUR_MS}},
         {"the part after the cut-off makes 24 h", across, HOUR_MS, {}, across},
         {"one millisecond short of 24 h", across, HOUR_MS - 1, {DAY_1}, across},
         // After the clock went back, a stale pair whose end equals the start of a pair before it.
         {"the stale pair itself is dropped", {across[0], across[1], n - 50 * HOUR_MS, across[0]}, HOUR_MS, {}, across},
-        {"a pair of equal stamps", {n - 2 * HOUR_MS, n - HOUR_MS, n - HOUR_MS, n - HOUR_MS}, HOUR_MS, {DAY_1},
+        {"a pair of equal stamps",
+         {n - 2 * HOUR_MS, n - HOUR_MS, n - HOUR_MS, n - HOUR_MS},
+         HOUR_MS,
+         {DAY_1},
          {n - 2 * HOUR_MS, n - HOUR_MS, n - HOUR_MS, n - HOUR_MS}},
     };
     TimeUtil* util = Create(INSTALL_MS);

@@ -59,9 +59,9 @@ TEST_F(TimeUtilStampTest, LocalNowGivesTheUnixTimeOfTheInstant) {
 TEST_F(TimeUtilStampTest, RoundTripKeepsTheMillisecond) {
     for (int offset : {480, -300, 0}) {
         Zone(offset);
-        for (const DateTime& d : {DateTime(2024, 2, 29, 23, 59, 59, 999), DateTime(1970, 1, 1, 0, 0, 0, 1),
-                                  DateTime(1969, 12, 31, 23, 59, 59, 999), DateTime(1, 1, 1),
-                                  DateTime(9999, 12, 31, 23, 59, 59, 999)}) {
+        for (const DateTime& d :
+             {DateTime(2024, 2, 29, 23, 59, 59, 999), DateTime(1970, 1, 1, 0, 0, 0, 1),
+              DateTime(1969, 12, 31, 23, 59, 59, 999), DateTime(1, 1, 1), DateTime(9999, 12, 31, 23, 59, 59, 999)}) {
             SCOPED_TRACE(d.ToString("yyyy-MM-dd HH:mm:ss.fff") + " at " + std::to_string(offset));
             EXPECT_EQ(TimeUtil::ToDateTime(TimeUtil::ToUnixTime(d)), d);
         }
@@ -75,8 +75,8 @@ TEST_F(TimeUtilStampTest, FractionsOfAMillisecondTruncateTowardZero) {
         std::int64_t ticksFromOrigin;
         std::int64_t stamp;
     };
-    for (const Case& c : {Case{15'000, 1}, Case{9'999, 0}, Case{-9'999, 0}, Case{-15'000, -1},
-                          Case{-20'000, -2}, Case{-TimeSpan::TicksPerDay - 1, -86'400'000}}) {
+    for (const Case& c : {Case{15'000, 1}, Case{9'999, 0}, Case{-9'999, 0}, Case{-15'000, -1}, Case{-20'000, -2},
+                          Case{-TimeSpan::TicksPerDay - 1, -86'400'000}}) {
         SCOPED_TRACE(c.ticksFromOrigin);
         EXPECT_EQ(TimeUtil::ToUnixTime(DateTime(origin + c.ticksFromOrigin)), c.stamp);
     }

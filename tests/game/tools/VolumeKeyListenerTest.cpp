@@ -24,9 +24,8 @@ protected:
     void SetUp() override {
         PhoneTest::SetUp();
         SetVolume(8, 20);
-        EventManager::Inst()->AddListener<NativeKeyDownEvent>(EventCallback([this](Tallmoor::Event& e) {
-            keys.push_back(static_cast<NativeKeyDownEvent&>(e).keyName);
-        }));
+        EventManager::Inst()->AddListener<NativeKeyDownEvent>(
+            EventCallback([this](Tallmoor::Event& e) { keys.push_back(static_cast<NativeKeyDownEvent&>(e).keyName); }));
     }
     static void SetVolume(int volume, int maxVolume) {
         Phone::Edit([=](device::PhoneScript& s) {

@@ -84,39 +84,82 @@ TEST_P(MessageBoxArgumentTest, FillsTheBoxByPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageBoxArgumentTest,
     testing::Values(
-        ArgumentCase{"Full", [] { return std::any(Args{std::string("Download?"), std::string("No"), Note("left"),
-                                                       std::string("Yes"), Note("right")}); },
-                     "Download?|No|Yes|LR", {"left", "right"}},
+        ArgumentCase{"Full",
+                     [] {
+                         return std::any(Args{std::string("Download?"), std::string("No"), Note("left"),
+                                              std::string("Yes"), Note("right")});
+                     },
+                     "Download?|No|Yes|LR",
+                     {"left", "right"}},
         ArgumentCase{"DescriptionAndLeftLabel",
-                     [] { return std::any(Args{std::string("Downloading 20%"), std::string("OK")}); },
-                     "Downloading 20%|OK||", {}},
+                     [] {
+                         return std::any(Args{std::string("Downloading 20%"), std::string("OK")});
+                     },
+                     "Downloading 20%|OK||",
+                     {}},
         ArgumentCase{"Empty", [] { return std::any(Args{}); }, "|||", {}},
         ArgumentCase{"LeftActionNotAnAction",
-                     [] { return std::any(Args{std::string("d"), std::string("l"), std::string("not an action"),
-                                               std::string("r"), Note("right")}); },
-                     "d|l|r|R", {"right"}},
+                     [] {
+                         return std::any(Args{std::string("d"), std::string("l"), std::string("not an action"),
+                                              std::string("r"), Note("right")});
+                     },
+                     "d|l|r|R",
+                     {"right"}},
         ArgumentCase{"OtherActionKinds",
-                     [] { return std::any(Args{{}, {}, &PressedByFunction, {},
-                                               Tallmoor::Callback<void()>([] { pressed.push_back("callback"); })}); },
-                     "|||LR", {"function", "callback"}},
+                     [] {
+                         return std::any(Args{{}, {}, &PressedByFunction, {}, Tallmoor::Callback<void()>([] {
+                                                  pressed.push_back("callback");
+                                              })});
+                     },
+                     "|||LR",
+                     {"function", "callback"}},
         ArgumentCase{"EmptyActionsAreNone",
-                     [] { return std::any(Args{{}, {}, UIFormMsgBoxLogic::Action(), {}, Tallmoor::Callback<void()>()}); },
-                     "|||", {}},
-        ArgumentCase{"TextForms", [] { return std::any(Args{5, true, {}, 0.5f}); }, "5|True|0.5|", {}},
+                     [] {
+                         return std::any(Args{{}, {}, UIFormMsgBoxLogic::Action(), {}, Tallmoor::Callback<void()>()});
+                     },
+                     "|||",
+                     {}},
+        ArgumentCase{"TextForms",
+                     [] {
+                         return std::any(Args{5, true, {}, 0.5f});
+                     },
+                     "5|True|0.5|",
+                     {}},
         ArgumentCase{"NonesAreEmpty",
-                     [] { return std::any(Args{nullptr, std::optional<std::string>(), {}, {}}); }, "|||", {}},
-        ArgumentCase{"AnActionHasNoTextForm", [] { return std::any(Args{Note("x"), std::string("l")}); }, "|l||", {},
+                     [] {
+                         return std::any(Args{nullptr, std::optional<std::string>(), {}, {}});
+                     },
+                     "|||",
+                     {}},
+        ArgumentCase{"AnActionHasNoTextForm",
+                     [] {
+                         return std::any(Args{Note("x"), std::string("l")});
+                     },
+                     "|l||",
+                     {},
                      1},
         ArgumentCase{"EntriesPastTheFifthIgnored",
-                     [] { return std::any(Args{std::string("d"), std::string("l"), {}, std::string("r"), {},
-                                               std::string("sixth"), Note("seventh")}); },
-                     "d|l|r|", {}},
+                     [] {
+                         return std::any(Args{std::string("d"),
+                                              std::string("l"),
+                                              {},
+                                              std::string("r"),
+                                              {},
+                                              std::string("sixth"),
+                                              Note("seventh")});
+                     },
+                     "d|l|r|",
+                     {}},
         // Not a list: the previous texts and actions stay, the buttons follow the actions.
         ArgumentCase{"NoArgument", [] { return std::any(); }, "old|old L|old R|LR", {"old left", "old right"}},
-        ArgumentCase{"AText", [] { return std::any(std::string("text")); }, "old|old L|old R|LR",
-                     {"old left", "old right"}},
-        ArgumentCase{"AListOfTexts", [] { return std::any(std::vector<std::string>{"a", "b"}); },
-                     "old|old L|old R|LR", {"old left", "old right"}}),
+        ArgumentCase{
+            "AText", [] { return std::any(std::string("text")); }, "old|old L|old R|LR", {"old left", "old right"}},
+        ArgumentCase{"AListOfTexts",
+                     [] {
+                         return std::any(std::vector<std::string>{"a", "b"});
+                     },
+                     "old|old L|old R|LR",
+                     {"old left", "old right"}}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 TEST_F(MessageBoxTest, ChainedSettersFillAnOpenBox) {
@@ -137,9 +180,8 @@ TEST_F(MessageBoxTest, ChainedSettersFillAnOpenBox) {
 }
 
 TEST_F(MessageBoxTest, AnActionMayCloseTheBox) {
-    UIFormMsgBoxLogic* box = Open(Args{std::string("d"), std::string("OK"), std::function<void()>([] {
-                                           UIFormHelper::CloseUIForm<UIFormMsgBoxLogic>();
-                                       })});
+    UIFormMsgBoxLogic* box = Open(Args{std::string("d"), std::string("OK"),
+                                       std::function<void()>([] { UIFormHelper::CloseUIForm<UIFormMsgBoxLogic>(); })});
     box->btn_left->onClick.Invoke();
     EXPECT_EQ(Box(), nullptr);
     EXPECT_EQ(TakeAnalytics(), (Lines{"all_page=消息框弹窗"})) << "the box reports its page";

@@ -28,8 +28,10 @@ protected:
             std::string verb, label;
             in >> verb >> label;
             const std::string& name = FORMS.at(label);
-            if (verb == "open") Open(name);
-            else UIFormHelper::CloseUIForm(name);
+            if (verb == "open")
+                Open(name);
+            else
+                UIFormHelper::CloseUIForm(name);
             Frames(1);
         }
     }
@@ -57,21 +59,20 @@ TEST_P(StackTest, FollowsOpensRefocusesAndCoversButNotClosesOrReveals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StackTest,
-    testing::Values(
-        StackCase{{"open A", "open B"}, "B A", {"change:A", "change:B"}},
-        // Closing neither pops the stack nor raises a change.
-        StackCase{{"open A", "open B", "close B"}, "B A", {"change:A", "change:B"}},
-        StackCase{{"open A", "open C"}, "C", {"change:A", "change:C", "cover:A"}},
-        // The reveal does not put A back.
-        StackCase{{"open A", "open C", "close C"}, "C", {"change:A", "change:C", "cover:A", "reveal:A"}},
-        StackCase{{"open A", "open B", "open A"}, "A B", {"change:A", "change:B", "change:A"}},
-        // Refocus: the group reveals A and covers C first, then A's open step runs again.
-        StackCase{{"open A", "open C", "open A"},
-                  "A",
-                  {"change:A", "change:C", "cover:A", "reveal:A", "cover:C", "change:A"}},
-        StackCase{{"open A", "open B", "open A", "open B", "open A"},
-                  "A B",
-                  {"change:A", "change:B", "change:A", "change:B", "change:A"}}));
+    testing::Values(StackCase{{"open A", "open B"}, "B A", {"change:A", "change:B"}},
+                    // Closing neither pops the stack nor raises a change.
+                    StackCase{{"open A", "open B", "close B"}, "B A", {"change:A", "change:B"}},
+                    StackCase{{"open A", "open C"}, "C", {"change:A", "change:C", "cover:A"}},
+                    // The reveal does not put A back.
+                    StackCase{{"open A", "open C", "close C"}, "C", {"change:A", "change:C", "cover:A", "reveal:A"}},
+                    StackCase{{"open A", "open B", "open A"}, "A B", {"change:A", "change:B", "change:A"}},
+                    // Refocus: the group reveals A and covers C first, then A's open step runs again.
+                    StackCase{{"open A", "open C", "open A"},
+                              "A",
+                              {"change:A", "change:C", "cover:A", "reveal:A", "cover:C", "change:A"}},
+                    StackCase{{"open A", "open B", "open A", "open B", "open A"},
+                              "A B",
+                              {"change:A", "change:B", "change:A", "change:B", "change:A"}}));
 
 TEST_F(UIFormBaseLogicTest, ChangeEventReadsTheCurrentFormWhenAskedAndIsOneObject) {
     EXPECT_EQ(UIFormBaseLogic::changeEvent().CurrentLogic(), nullptr) << "empty stack";
@@ -120,7 +121,8 @@ TEST_F(UIFormBaseLogicTest, ListenersMayOpenAndCloseFormsInsideTheEvents) {
     Run({"open G"});
     UIFormProbeLogic* g = Probe("UIForm_GameLevel");
     auto* bus = Tallmoor::EventManager::Inst();
-    bus->AddListener<Tallmoor::UIFormCoverEvent>([](Tallmoor::Event&) { UIFormHelper::CloseUIForm("UIForm_CasualList"); });
+    bus->AddListener<Tallmoor::UIFormCoverEvent>(
+        [](Tallmoor::Event&) { UIFormHelper::CloseUIForm("UIForm_CasualList"); });
     Run({"open C"});
     EXPECT_EQ(UIFormHelper::GetUIForm("UIForm_CasualList"), nullptr);
     EXPECT_EQ(framework::UI::GetUIGroup("Base")->CurrentUIForm(), g->UIForm());

@@ -69,7 +69,8 @@ TEST_F(UIFormHelperTest, TableLookups) {
     EXPECT_TRUE(UIFormHelper::GetUIInfoFromName("uiform_loading").IsEmpty()) << "ordinal";
     EXPECT_EQ(UIFormHelper::GetUIInfoFromType("Tallmoor.UIFormMessageLogic").name, "UIForm_Message");
     EXPECT_TRUE(UIFormHelper::GetUIInfoFromLogic(nullptr).IsEmpty());
-    EXPECT_EQ(UIFormHelper::GetUIFormAssetName("UIForm_Top"), "Assets/ResourcesBundle/Prefabs/UIForm/UIForm_Top.prefab");
+    EXPECT_EQ(UIFormHelper::GetUIFormAssetName("UIForm_Top"),
+              "Assets/ResourcesBundle/Prefabs/UIForm/UIForm_Top.prefab");
 
     OpenNow("UIForm_SelectLevel");
     auto* probe = UIFormHelper::GetUIFormLogic<UIFormProbeLogic>();
@@ -96,8 +97,9 @@ TEST_F(UIFormHelperTest, ASecondRequestWhileLoadingCancelsEveryPendingLoad) {
 TEST_F(UIFormHelperTest, ANameOrClassWithoutARowWarnsOnceAndOpensNothing) {
     EXPECT_EQ(Open("UIForm_Nope"), 0);
     EXPECT_EQ(UIFormHelper::OpenUIForm<Tallmoor::UIFormPlaceholderLogic>(), 0);
-    EXPECT_EQ(log.Messages(engine::LogType::Warning),
-              (Lines{"界面表中没有该界面,不打开,UIForm_Nope", "界面表中没有该界面,不打开,Tallmoor.UIFormPlaceholderLogic"}));
+    EXPECT_EQ(
+        log.Messages(engine::LogType::Warning),
+        (Lines{"界面表中没有该界面,不打开,UIForm_Nope", "界面表中没有该界面,不打开,Tallmoor.UIFormPlaceholderLogic"}));
     EXPECT_TRUE(framework::UI::GetAllLoadingUIFormSerialIds().empty());
     Frames(1);
     EXPECT_TRUE(UIFormHelper::GetAllUIForm().empty());

@@ -181,8 +181,8 @@ void Revenue(const Ad& ad) {
     const double r = ad.ecpm;
     // The sums are floats; a value they cannot hold is as unusable as a negative one.
     if (!std::isfinite(r) || r < 0 || r > std::numeric_limits<float>::max()) {
-        Logger::Warn("[OmbrixAdHelper] Ad revenue refused: not a finite non-negative number", ad.networkName,
-                     ad.type, r);
+        Logger::Warn("[OmbrixAdHelper] Ad revenue refused: not a finite non-negative number", ad.networkName, ad.type,
+                     r);
         return;
     }
     const auto kind = KindOf(ad);
@@ -209,7 +209,8 @@ void Revenue(const Ad& ad) {
 void FailedToShow(const Ad& ad) {
     const auto kind = KindOf(ad);
     if (!Is(kind, SdkAdType::VIDEO) && !Is(kind, SdkAdType::INTERSTITIAL)) return;
-    TrackParameters failed{{"ad_type", AdManager::GetAdTypeStr(ad)}, {"ad_provider", ad.networkName}, {"ad_id", Position()}};
+    TrackParameters failed{
+        {"ad_type", AdManager::GetAdTypeStr(ad)}, {"ad_provider", ad.networkName}, {"ad_id", Position()}};
     if (Is(kind, SdkAdType::VIDEO)) failed["ad_ecpm_parameter"] = "normal";
     if (ServedForVideo(kind)) {
         failed["ad_type"] = "video";
@@ -276,9 +277,10 @@ std::vector<std::string> OmbrixAdHelper::Listener::HourMilestoneKeys(float oldSu
         keys.insert(keys.end(), static_cast<std::size_t>(sends), MilestoneKey("48hour_ad_revenue_", t));
     }
     if (bounded) {
-        Logger::Warn(engine::Format("[OmbrixAdHelper] The 48-hour revenue sum went from {0} to {1}: each milestone "
-                                    "is sent at most {2} times for one revenue.",
-                                    oldSum, newSum, MAX_SENDS_PER_KEY));
+        Logger::Warn(
+            engine::Format("[OmbrixAdHelper] The 48-hour revenue sum went from {0} to {1}: each milestone "
+                           "is sent at most {2} times for one revenue.",
+                           oldSum, newSum, MAX_SENDS_PER_KEY));
     }
     return keys;
 }

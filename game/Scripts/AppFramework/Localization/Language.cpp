@@ -9,9 +9,16 @@ namespace {
 
 // In value order: NAMES[v] is the name of value v.
 constexpr const char* NAMES[] = {
-    "English",    "German",     "French", "ChineseSimplified", "Japanese", "ChineseTraditional", "Russian",
-    "Spanish",    "Korean",     "PortuguesePortugal",          "Vietnamese", "Indonesian",       "Hindi",
-    "Thai",       "Malaysian",  "Italian", "Arabic",           "Turkish",  "Polish",
+    "English",    "German",
+    "French",     "ChineseSimplified",
+    "Japanese",   "ChineseTraditional",
+    "Russian",    "Spanish",
+    "Korean",     "PortuguesePortugal",
+    "Vietnamese", "Indonesian",
+    "Hindi",      "Thai",
+    "Malaysian",  "Italian",
+    "Arabic",     "Turkish",
+    "Polish",
 };
 static_assert(std::size(NAMES) == 19);
 

@@ -84,7 +84,8 @@ bool Spend(LocalizationHelper::Budget& budget, std::size_t bytes) {
 // false once the budget is spent.
 bool Walk(const YAML::Node& mapping, const std::string* path, std::vector<std::pair<std::string, std::string>>& out,
           LocalizationHelper::Budget& budget, int depth) {
-    if (depth > MaxDepth) throw std::runtime_error("the dictionary nests deeper than " + std::to_string(MaxDepth) + " levels");
+    if (depth > MaxDepth)
+        throw std::runtime_error("the dictionary nests deeper than " + std::to_string(MaxDepth) + " levels");
     for (const auto& entry : mapping) {
         const auto keyText = NodeText(entry.first, budget, depth);
         if (!keyText || !Spend(budget, keyText->size())) return false;
@@ -209,7 +210,7 @@ void LocalizationHelper::LoadData() {
 }
 
 std::vector<std::pair<std::string, std::string>> LocalizationHelper::Flatten(const std::string& yamlText,
-                                                                            Budget& budget) {
+                                                                             Budget& budget) {
     YAML::Node root;
     try {
         StreamCheck::Run(yamlText);

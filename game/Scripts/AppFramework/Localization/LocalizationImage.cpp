@@ -19,8 +19,8 @@ void LocalizationImage::Awake() {
     auto* image = gameObject()->GetComponent<engine::Image>();
     engine::Sprite* shown = image ? image->sprite() : nullptr;
     for (Language language : AllLanguages()) {
-        const bool authored = std::any_of(dataList_.begin(), dataList_.end(),
-                                          [language](const Data& d) { return d.target == language; });
+        const bool authored =
+            std::any_of(dataList_.begin(), dataList_.end(), [language](const Data& d) { return d.target == language; });
         if (!authored) dataList_.push_back(Data{language, engine::Ref<engine::Sprite>(shown)});
     }
 }

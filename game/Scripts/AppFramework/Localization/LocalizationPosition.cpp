@@ -18,8 +18,8 @@ void LocalizationPosition::Awake() {
     LocalizationBase::Awake();
     const engine::Vector3 current = gameObject()->transform()->localPosition();
     for (Language language : AllLanguages()) {
-        const bool authored = std::any_of(dataList_.begin(), dataList_.end(),
-                                          [language](const Data& d) { return d.target == language; });
+        const bool authored =
+            std::any_of(dataList_.begin(), dataList_.end(), [language](const Data& d) { return d.target == language; });
         if (!authored) dataList_.push_back(Data{language, current});
     }
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/Scripts/AppFramework/Localization/Language.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationBase.h"
 

@@ -30,7 +30,8 @@ void LocalizationText::SetText(const std::string& text) { SetTextOn(gameObject()
 
 void LocalizationText::Trigger(const std::string&) {
     if (path_.empty() || !framework::Localization::HasRawString(path_)) return;
-    SetText(args_ ? framework::Localization::GetStringList(path_, *args_) : framework::Localization::GetRawString(path_));
+    SetText(args_ ? framework::Localization::GetStringList(path_, *args_)
+                  : framework::Localization::GetRawString(path_));
 }
 
 void LocalizationText::SetTextOn(engine::GameObject* object, const std::string& text) const {

@@ -21,7 +21,7 @@ bool PolygonRawImage::IsRaycastLocationValid(engine::Vector2 screenPoint, engine
     }
     engine::Vector2 local;
     if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, eventCamera,
-                                                                           local)) {
+                                                                          local)) {
         return false;
     }
     return Overlap(local);

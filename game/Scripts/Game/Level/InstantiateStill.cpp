@@ -10,8 +10,7 @@ engine::GameObject* InstantiateStill(engine::GameObject* original, engine::Trans
     if (!original || !original->IsAlive()) return engine::Instantiate(original, parent);
     // The copy is built under an inactive holder of the same transform kind, so nothing
     // in it wakes, and then moved with its local values kept.
-    engine::GameObject* holder =
-        engine::GameObject::CreateWith(original->transform()->GetType(), "InstantiateStill");
+    engine::GameObject* holder = engine::GameObject::CreateWith(original->transform()->GetType(), "InstantiateStill");
     holder->SetActive(false);
     engine::GameObject* copy = engine::Instantiate(original, holder->transform());
     if (!copy) {

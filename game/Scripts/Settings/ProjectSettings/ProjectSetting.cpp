@@ -36,7 +36,8 @@ std::int32_t InstalledVersionCode() {
     try {
         return NativeAPI::GetVersionCode();
     } catch (const std::exception& e) {
-        Logger::Warn(std::string("[ProjectSetting] The installed version code is unknown (") + e.what() + "); using 0.");
+        Logger::Warn(std::string("[ProjectSetting] The installed version code is unknown (") + e.what() +
+                     "); using 0.");
         return 0;
     }
 }
@@ -63,8 +64,11 @@ ProjectSetting::Table::Table()
       DOWNLOAD_LINK(PREFIX, "download_link", std::nullopt),
       CUSTOMIZE_THEATER_SORT_START(PREFIX, "customize_theater_sort_start", "_1,_4"),
       CUSTOMIZE_LEVEL_SORT_START(PREFIX, "customize_level_sort_start", "A1"),
-      CUSTOMIZE_LEVEL_SORT_REPLACE(PREFIX, "customize_level_sort_replace", Lines({"A6,A46", "A7,A23", "A10,A17", "A12,A26", "A14,A37", "A15,A39", "A12,A45", "A17,B16", "A10,A52", "A32,A57", "A33,A65", "A12,A90", "A19,B1", "A32,B19"})),
-      LEVEL_SORT_REPLACE_ORIGINAL(PREFIX, "level_sort_replace_original", Lines({"116", "57", "119", "52", "65", "90", "101"})),
+      CUSTOMIZE_LEVEL_SORT_REPLACE(PREFIX, "customize_level_sort_replace",
+                                   Lines({"A6,A46", "A7,A23", "A10,A17", "A12,A26", "A14,A37", "A15,A39", "A12,A45",
+                                          "A17,B16", "A10,A52", "A32,A57", "A33,A65", "A12,A90", "A19,B1", "A32,B19"})),
+      LEVEL_SORT_REPLACE_ORIGINAL(PREFIX, "level_sort_replace_original",
+                                  Lines({"116", "57", "119", "52", "65", "90", "101"})),
       CUSTOMIZE_LEVEL_SORT_END(PREFIX, "customize_level_sort_end", "A12"),
       CUSTOMIZE_LEVEL_VERSION(PREFIX, "customize_level_version", 4),
       SUBPKG_STATUS(PREFIX, "subpkg_status", 0),

@@ -91,7 +91,8 @@ public:
     static constexpr NodeRef<&Nodes, &Table::LIGHT_VALUE_ELIMINATION> LIGHT_VALUE_ELIMINATION{};
     static constexpr NodeRef<&Nodes, &Table::AD_INTERSTITIAL_START_TIME> AD_INTERSTITIAL_START_TIME{};
     static constexpr NodeRef<&Nodes, &Table::AD_INTERSTITIAL_OFFSET_TIME> AD_INTERSTITIAL_OFFSET_TIME{};
-    static constexpr NodeRef<&Nodes, &Table::AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME> AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME{};
+    static constexpr NodeRef<&Nodes, &Table::AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME>
+        AD_INTERSTITIAL_FOR_REWARD_OFFSET_TIME{};
     static constexpr NodeRef<&Nodes, &Table::AD_INTERSTITIAL_SHOW> AD_INTERSTITIAL_SHOW{};
     static constexpr NodeRef<&Nodes, &Table::AD_REWARDED_SHOW> AD_REWARDED_SHOW{};
     static constexpr NodeRef<&Nodes, &Table::AD_BANNER_SHOW> AD_BANNER_SHOW{};

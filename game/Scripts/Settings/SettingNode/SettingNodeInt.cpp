@@ -7,7 +7,8 @@ namespace Tallmoor {
 using framework::Setting;
 using framework::SettingType;
 
-SettingNodeInt::SettingNodeInt(std::string_view id, std::string_view nodeKey, std::int32_t defaultValue, ReadHook getFunc)
+SettingNodeInt::SettingNodeInt(std::string_view id, std::string_view nodeKey, std::int32_t defaultValue,
+                               ReadHook getFunc)
     : SettingNode(id, nodeKey, typeid(std::int32_t), defaultValue, std::move(getFunc)) {
     switch (Setting::GetStoredType(key)) {
         case SettingType::None: Write(); break;

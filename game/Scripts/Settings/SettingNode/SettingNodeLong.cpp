@@ -49,8 +49,10 @@ SettingNodeLong::SettingNodeLong(std::string_view id, std::string_view nodeKey, 
 
 void SettingNodeLong::SetValue(const std::any& value) {
     // Both spellings of a 64-bit integer are the one exact type here.
-    if (const auto* v = std::any_cast<long>(&value)) Value(static_cast<std::int64_t>(*v));
-    else if (const auto* w = std::any_cast<long long>(&value)) Value(static_cast<std::int64_t>(*w));
+    if (const auto* v = std::any_cast<long>(&value))
+        Value(static_cast<std::int64_t>(*v));
+    else if (const auto* w = std::any_cast<long long>(&value))
+        Value(static_cast<std::int64_t>(*w));
 }
 
 void SettingNodeLong::Write() { Setting::SetString(key, std::to_string(value_)); }

@@ -133,7 +133,8 @@ private:
         bool repaired = false;
         stored = Serialization::ToRepairedJson(v, repaired);
         if (!repaired) return;
-        Logger::Warn("[SettingNode] '" + key + "' was given text that is not UTF-8; it is kept with U+FFFD in place of the broken bytes.");
+        Logger::Warn("[SettingNode] '" + key +
+                     "' was given text that is not UTF-8; it is kept with U+FFFD in place of the broken bytes.");
         v = Serialization::FromJson<T>(stored);
     }
 

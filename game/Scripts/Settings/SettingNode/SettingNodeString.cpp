@@ -36,8 +36,10 @@ void SettingNodeString::SetValue(const std::any& value) {
 }
 
 void SettingNodeString::Write() {
-    if (value_) Setting::SetString(key, *value_);
-    else Setting::SetNullString(key);
+    if (value_)
+        Setting::SetString(key, *value_);
+    else
+        Setting::SetNullString(key);
 }
 
 }  // namespace Tallmoor

@@ -17,9 +17,7 @@ struct UntypedOf {
 template <>
 struct UntypedOf<std::optional<std::string>> {
     using Type = std::string;
-    static std::any Wrap(const std::optional<std::string>& value) {
-        return value ? std::any(*value) : std::any();
-    }
+    static std::any Wrap(const std::optional<std::string>& value) { return value ? std::any(*value) : std::any(); }
 };
 
 // The text of a value that is a text (std::string, const char*, std::string_view, a set

@@ -52,7 +52,8 @@ TEST_F(EventSystemTest, ThePressGoesToTheTopmostTargetUnderThePointer) {
     };
     const Case cases[] = {
         {"the later sibling draws on top", [](Image&, Image&, auto&) {}, "Front"},
-        {"a sibling moved to the front", [](Image& back, Image&, auto&) { back.transform()->SetAsLastSibling(); }, "Back"},
+        {"a sibling moved to the front", [](Image& back, Image&, auto&) { back.transform()->SetAsLastSibling(); },
+         "Back"},
         {"no raycast target: the press goes through",
          [](Image&, Image& front, auto&) { front.SetRaycastTarget(false); }, "Back"},
         {"a canvas group that blocks no raycasts lets it through",
@@ -94,7 +95,8 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestLiveHandlerUpTheParents) {
     };
     const Case cases[] = {
         {"the row is the nearest handler", [](auto&, auto&, auto&) {}, {"Row Down #0", "Row Up #0", "Row Click #0"}},
-        {"a disabled handler is passed over", [](auto&, TapProbe& row, auto&) { row.SetEnabled(false); },
+        {"a disabled handler is passed over",
+         [](auto&, TapProbe& row, auto&) { row.SetEnabled(false); },
          {"Panel Down #0", "Panel Up #0", "Panel Click #0"}},
         {"without a down handler the nearest click handler takes the press",
          [](TapProbe& panel, TapProbe& row, GameObject& go) {
@@ -191,8 +193,8 @@ TEST_F(EventSystemTest, ADragBeginsPastTheThresholdAndCarriesItsMovement) {
     Up(0, {230, 207});
     // The press and the drag are one object's, so the release still clicks; the click sees
     // the drag flag (a "click that is not a drag" tests it).
-    EXPECT_EQ(Take(), (Log{"A Up #0", "A Click #0 d(0,0) p(200,200) dragging", "A EndDrag #0 d(0,0) p(200,200) dragging",
-                           "A Exit #0"}));
+    EXPECT_EQ(Take(), (Log{"A Up #0", "A Click #0 d(0,0) p(200,200) dragging",
+                           "A EndDrag #0 d(0,0) p(200,200) dragging", "A Exit #0"}));
 
     system->SetPixelDragThreshold(30);
     Down(0, {200, 200});
@@ -241,19 +243,30 @@ TEST_F(EventSystemTest, HandlersMayDestroyThingsOrThrowMidGesture) {
         size_t exceptions = 0;
     };
     const Case cases[] = {
-        {"destroyed when the drag begins", "BeginDrag", [](PointerProbe& p, auto&) { DestroyImmediate(p.gameObject()); },
+        {"destroyed when the drag begins",
+         "BeginDrag",
+         [](PointerProbe& p, auto&) { DestroyImmediate(p.gameObject()); },
          {"A Enter #0", "A Down #0", "A InitDrag #0", "A BeginDrag #0"}},
-        {"destroyed on down", "Down", [](PointerProbe& p, auto&) { DestroyImmediate(p.gameObject()); },
+        {"destroyed on down",
+         "Down",
+         [](PointerProbe& p, auto&) { DestroyImmediate(p.gameObject()); },
          {"A Enter #0", "A Down #0"}},
-        {"parent destroyed on enter", "Enter",
-         [](PointerProbe& p, auto&) { DestroyImmediate(p.transform()->parent()->gameObject()); }, {"A Enter #0"}},
-        {"destroyed at the end of the frame", "Down", [](PointerProbe& p, auto&) { Destroy(p.gameObject()); },
+        {"parent destroyed on enter",
+         "Enter",
+         [](PointerProbe& p, auto&) { DestroyImmediate(p.transform()->parent()->gameObject()); },
+         {"A Enter #0"}},
+        {"destroyed at the end of the frame",
+         "Down",
+         [](PointerProbe& p, auto&) { Destroy(p.gameObject()); },
          {"A Enter #0", "A Down #0", "A InitDrag #0"}},
         {"disabled on down", "Down", [](PointerProbe& p, auto&) { p.SetEnabled(false); }, {"A Enter #0", "A Down #0"}},
         // A system going away first leaves whatever its pointers are over.
-        {"the event system destroyed on down", "Down", [](auto&, EventSystem& s) { DestroyImmediate(s.gameObject()); },
+        {"the event system destroyed on down",
+         "Down",
+         [](auto&, EventSystem& s) { DestroyImmediate(s.gameObject()); },
          {"A Enter #0", "A Down #0", "A Exit #0"}},
-        {"every handler throws", "",
+        {"every handler throws",
+         "",
          [](auto&, auto&) { throw std::runtime_error("handler failed"); },
          {"A Enter #0", "A Down #0", "A InitDrag #0", "A BeginDrag #0", "A Drag #0", "A Drag #0", "A Up #0",
           "A Click #0", "A EndDrag #0", "A Exit #0"},
@@ -334,15 +347,17 @@ TEST_F(EventSystemTest, ExecuteEventsReachesHandlersFromCode) {
     Image* icon = Box("Icon", {0, 0, 50, 50}, panel->transform());
     PointerEventData data(system);
     data.pointerId = 7;
-    EXPECT_FALSE(ExecuteEvents::Execute<IPointerClickHandler>(icon->gameObject(), data, ExecuteEvents::pointerClickHandler));
+    EXPECT_FALSE(
+        ExecuteEvents::Execute<IPointerClickHandler>(icon->gameObject(), data, ExecuteEvents::pointerClickHandler));
     EXPECT_EQ(ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(icon->gameObject(), data,
-                                                                     ExecuteEvents::pointerClickHandler),
+                                                                    ExecuteEvents::pointerClickHandler),
               panel->gameObject());
     EXPECT_EQ(ExecuteEvents::GetEventHandler<IDragHandler>(icon->gameObject()), nullptr);
     EXPECT_EQ(Take(), (Log{"Panel Click #7"}));
     // Pointer handlers need pointer data: the mistake is logged, not a crash.
     BaseEventData plain(system);
-    EXPECT_TRUE(ExecuteEvents::Execute<IPointerClickHandler>(panel->gameObject(), plain, ExecuteEvents::pointerClickHandler));
+    EXPECT_TRUE(
+        ExecuteEvents::Execute<IPointerClickHandler>(panel->gameObject(), plain, ExecuteEvents::pointerClickHandler));
     EXPECT_EQ(log.Count(LogType::Exception), 1u);
 }
 

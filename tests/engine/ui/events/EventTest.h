@@ -32,12 +32,12 @@ protected:
 
 // Every pointer event, drags included.
 class PointerProbe : public TapProbe,
-              public IPointerEnterHandler,
-              public IPointerExitHandler,
-              public IInitializePotentialDragHandler,
-              public IBeginDragHandler,
-              public IDragHandler,
-              public IEndDragHandler {
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IInitializePotentialDragHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
     ENGINE_OBJECT(PointerProbe, TapProbe)
 public:
     void OnPointerEnter(PointerEventData& e) override { Record("Enter", e); }

@@ -109,8 +109,9 @@ TEST_F(InputInjectionTest, BadInjectionsAreWarnedAndIgnored) {
     Input::TouchMove(4, {1, 1});
     Input::MouseDown(7, {1, 1});
     EXPECT_EQ(Step(), Frame{});
-    EXPECT_EQ(log.Messages(LogType::Warning), (std::vector<std::string>{"Input: touch 4 is not down; Moved ignored",
-                                                                       "Input: mouse button 7 does not exist; ignored"}));
+    EXPECT_EQ(log.Messages(LogType::Warning),
+              (std::vector<std::string>{"Input: touch 4 is not down; Moved ignored",
+                                        "Input: mouse button 7 does not exist; ignored"}));
 }
 
 TEST_F(InputInjectionTest, TypedTextShowsForOneFrame) {

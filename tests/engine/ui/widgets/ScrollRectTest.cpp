@@ -32,9 +32,9 @@ TEST_F(ScrollRectTest, NormalizedPositionsMapTheHiddenPartOfTheContent) {
     struct Case {
         const char* name;
         Vector2 contentSize;
-        Vector2 set;            // normalized position written
-        Vector2 read;           // read back after
-        Vector2 position;       // content's anchored position after
+        Vector2 set;       // normalized position written
+        Vector2 read;      // read back after
+        Vector2 position;  // content's anchored position after
     };
     const Case cases[] = {
         {"top", {400, 1000}, {0, 1}, {0, 1}, {0, 0}},

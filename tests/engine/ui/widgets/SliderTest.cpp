@@ -19,7 +19,8 @@ protected:
         slider = bg->gameObject()->AddComponent<Slider>();
         RectTransform* fillArea = MakeRect("Fill Area", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, bg->transform());
         fill = MakeRect("Fill", {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, fillArea);
-        RectTransform* handleArea = MakeRect("Handle Area", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, bg->transform());
+        RectTransform* handleArea =
+            MakeRect("Handle Area", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, bg->transform());
         handle = MakeRect("Handle", {0, 0}, {0, 1}, {0, 0}, {20, 0}, {0.5f, 0.5f}, handleArea);
         handle->gameObject()->AddComponent<Image>();
         slider->SetFillRect(fill);
@@ -41,9 +42,9 @@ TEST_F(SliderTest, ValuesAreClampedToTheBounds) {
         float input, value, normalized;
     };
     const Case cases[] = {
-        {0, 1, false, 0.5f, 0.5f, 0.5f},   {0, 1, false, 2, 1, 1},       {0, 1, false, -1, 0, 0},
-        {0, 10, true, 3.6f, 4, 0.4f},      {0, 10, true, 2.5f, 2, 0.2f},  {-5, 5, false, 0, 0, 0.5f},
-        {5, 5, false, 7, 5, 0},            {0, 1, false, nan, 0.3f, 0.3f},
+        {0, 1, false, 0.5f, 0.5f, 0.5f}, {0, 1, false, 2, 1, 1},         {0, 1, false, -1, 0, 0},
+        {0, 10, true, 3.6f, 4, 0.4f},    {0, 10, true, 2.5f, 2, 0.2f},   {-5, 5, false, 0, 0, 0.5f},
+        {5, 5, false, 7, 5, 0},          {0, 1, false, nan, 0.3f, 0.3f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.input) + " in [" + std::to_string(c.min) + ", " + std::to_string(c.max) + "]");

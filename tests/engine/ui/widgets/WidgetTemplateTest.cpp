@@ -89,15 +89,14 @@ TEST_F(WidgetTemplateTest, TemplatesAuthorEveryWidgetAndItsEvents) {
     ok->OnPointerClick(click);
 
     // A vector reaches authored listeners as no argument.
-    EXPECT_EQ(Take(), (Log{"Form.SetFlag true", "Form.SetProgress 2.000000", "Form.Ping", "Form.Finish Annette",
-                           "Form.Ping"}));
+    EXPECT_EQ(Take(),
+              (Log{"Form.SetFlag true", "Form.SetProgress 2.000000", "Form.Ping", "Form.Finish Annette", "Form.Ping"}));
 
     // A copy keeps its authored listeners, pointed at the copy's own sink.
     GameObject* copy = Instantiate(form, root);
     Find(copy, "Tabs/Tab")->GetComponent<Toggle>()->SetIsOn(false);
     EXPECT_EQ(Take(), (Log{"Form(Clone).SetFlag false"}));
-    EXPECT_EQ(Find(copy, "Tabs/Tab")->GetComponent<Toggle>()->group(),
-              Find(copy, "Tabs")->GetComponent<ToggleGroup>());
+    EXPECT_EQ(Find(copy, "Tabs/Tab")->GetComponent<Toggle>()->group(), Find(copy, "Tabs")->GetComponent<ToggleGroup>());
 }
 
 }  // namespace

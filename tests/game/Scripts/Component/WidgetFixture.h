@@ -59,7 +59,8 @@ protected:
     // inactive objects wake their components only when shown.
     engine::GameObject* MakeObject(const std::string& name, engine::Vector2 size = {200, 100},
                                    engine::Transform* parent = nullptr, bool active = true) {
-        auto* go = engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), name, parent ? parent : root);
+        auto* go =
+            engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), name, parent ? parent : root);
         go->SetActive(active);
         static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta(size);
         return go;
@@ -74,7 +75,9 @@ protected:
         return sprites.back().get();
     }
 
-    static bool HitAt(engine::Vector2 screenPoint) { return !engine::GraphicRaycaster::RaycastAll(screenPoint).empty(); }
+    static bool HitAt(engine::Vector2 screenPoint) {
+        return !engine::GraphicRaycaster::RaycastAll(screenPoint).empty();
+    }
 
     std::int64_t nowMs = SATURDAY_EVENING_MS;
     engine::RectTransform* root = nullptr;

@@ -47,7 +47,9 @@ protected:
         return rt;
     }
 
-    static Color32 At(const engine::Texture2D& t, int x, int y) { return t.GetPixels32()[static_cast<size_t>(y * t.width() + x)]; }
+    static Color32 At(const engine::Texture2D& t, int x, int y) {
+        return t.GetPixels32()[static_cast<size_t>(y * t.width() + x)];
+    }
 
     engine::RectTransform* root = nullptr;
     engine::RectTransform* card = nullptr;
@@ -100,9 +102,12 @@ TEST_F(CaptureUtilTest, APartOffTheScreenStaysBlack) {
         ASSERT_EQ(picture->height(), 30);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
-                const bool black = (c.blackFromX >= 0 && x >= c.blackFromX) || (c.blackBelowY >= 0 && y < c.blackBelowY);
-                if (black) ASSERT_EQ(At(*picture, x, y), BLACK) << x << ", " << y;
-                else ASSERT_NE(At(*picture, x, y), BLACK) << x << ", " << y;
+                const bool black =
+                    (c.blackFromX >= 0 && x >= c.blackFromX) || (c.blackBelowY >= 0 && y < c.blackBelowY);
+                if (black)
+                    ASSERT_EQ(At(*picture, x, y), BLACK) << x << ", " << y;
+                else
+                    ASSERT_NE(At(*picture, x, y), BLACK) << x << ", " << y;
             }
         }
         EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);

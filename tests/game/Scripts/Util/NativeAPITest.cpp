@@ -38,11 +38,11 @@ TEST_F(NativeAPITest, HelperCallsCarryTheirArgumentsInOrder) {
     std::vector<std::string> calls;
     for (const auto& call : Phone::Calls()) calls.push_back(call.ToString());
     EXPECT_EQ(calls, (std::vector<std::string>{
-        R"(com.tallmoor.game.NativeHelper.dialog("Title", "Body"))",
-        R"(com.tallmoor.game.NativeHelper.message("Saved"))",
-        R"(com.tallmoor.game.NativeHelper.shareImage("/data/card.png"))",
-        R"(com.tallmoor.game.NativeHelper.openAppStore("com.tallmoor.game", "com.android.vending"))",
-    }));
+                         R"(com.tallmoor.game.NativeHelper.dialog("Title", "Body"))",
+                         R"(com.tallmoor.game.NativeHelper.message("Saved"))",
+                         R"(com.tallmoor.game.NativeHelper.shareImage("/data/card.png"))",
+                         R"(com.tallmoor.game.NativeHelper.openAppStore("com.tallmoor.game", "com.android.vending"))",
+                     }));
 }
 
 TEST_F(NativeAPITest, VersionCodeComesFromThePackageManager) {
@@ -62,20 +62,22 @@ TEST_F(NativeAPITest, EmailEscapesTheUriAndFillsTheFeedbackSubject) {
     NativeAPI::Email("help@tallmoor.com", std::string("Hi there\nline 2 — 反馈 100% #1"));
     NativeAPI::Email();
     NativeAPI::Email("a@b.c", std::string("%41 ok"));
-    EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{
-        R"(("mailto:help@tallmoor.com?subject=Hi%20there%0Aline%202%20%E2%80%94%20%E5%8F%8D%E9%A6%88%20100%25%20#1"))",
-        R"x(("mailto:support@tallmoor.com?subject=%E5%8F%8D%E9%A6%88%E6%9D%A5%E8%87%AATallmoor%0A1.0.0(10)%0APixel%207(Android%20OS%2014%20/%20API-34)"))x",
-        R"(("mailto:a@b.c?subject=%41%20ok"))",
-    }));
+    EXPECT_EQ(
+        OpenedUrls(),
+        (std::vector<std::string>{
+            R"(("mailto:help@tallmoor.com?subject=Hi%20there%0Aline%202%20%E2%80%94%20%E5%8F%8D%E9%A6%88%20100%25%20#1"))",
+            R"x(("mailto:support@tallmoor.com?subject=%E5%8F%8D%E9%A6%88%E6%9D%A5%E8%87%AATallmoor%0A1.0.0(10)%0APixel%207(Android%20OS%2014%20/%20API-34)"))x",
+            R"(("mailto:a@b.c?subject=%41%20ok"))",
+        }));
 }
 
 TEST_F(NativeAPITest, PrivacyAndTermsOpenTheSitePages) {
     NativeAPI::Privacy();
     NativeAPI::Terms();
     EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{
-        R"(("https://www.tallmoor.com/privacy_en.html"))",
-        R"(("https://www.tallmoor.com/terms_en.html"))",
-    }));
+                                R"(("https://www.tallmoor.com/privacy_en.html"))",
+                                R"(("https://www.tallmoor.com/terms_en.html"))",
+                            }));
 }
 
 TEST_F(NativeAPITest, VolumeIsTheMusicStreamRatio) {

@@ -106,14 +106,9 @@ TEST_F(LevelLogicAnimationControllerTest, FrameStepsAndJumpsStayInsideTheClipAnd
     };
     const float f = LevelLogicAnimationController::FRAME_STEP;
     const Case cases[] = {
-        {0, "next", 0, f},
-        {0.5f, "last", 0, 0.5f - f},
-        {1, "next", 0, 1},  // at the end: unchanged
-        {0, "last", 0, 0},  // at 0: unchanged
-        {1 - f / 2, "next", 0, 1},
-        {0, "set", 1.5f, 1},
-        {0.7f, "set", -1, 0},
-        {0, "set", 0.25f, 0.25f},
+        {0, "next", 0, f},         {0.5f, "last", 0, 0.5f - f}, {1, "next", 0, 1},  // at the end: unchanged
+        {0, "last", 0, 0},                                                          // at 0: unchanged
+        {1 - f / 2, "next", 0, 1}, {0, "set", 1.5f, 1},         {0.7f, "set", -1, 0}, {0, "set", 0.25f, 0.25f},
     };
     auto* scrubber = Make();
     AnimationState* state = scrubber->GetState();
@@ -123,9 +118,12 @@ TEST_F(LevelLogicAnimationControllerTest, FrameStepsAndJumpsStayInsideTheClipAnd
         state->SetEnabled(false);
         state->SetWeight(0.3f);
         const std::string op = c.op;
-        if (op == "next") scrubber->NextFrame();
-        else if (op == "last") scrubber->LastFrame();
-        else scrubber->SetProgress(c.arg);
+        if (op == "next")
+            scrubber->NextFrame();
+        else if (op == "last")
+            scrubber->LastFrame();
+        else
+            scrubber->SetProgress(c.arg);
         EXPECT_FLOAT_EQ(state->time(), c.time) << op << " from " << c.from;
         EXPECT_TRUE(state->enabled()) << op;
         EXPECT_EQ(state->weight(), 1.0f) << op;
@@ -142,11 +140,10 @@ TEST_F(LevelLogicAnimationControllerTest, PlayToProgressEndsExactlyOnTheTargetEi
         float duration;   // seconds until the arrival
     };
     const Case cases[] = {
-        {0, 0.5f, 1, 1, 0.5f},
-        {0.8f, 0.3f, 0.7f, -0.7f, 0.5f / 0.7f},  // backwards; the last step overshoots
-        {0.5f, 0, 1, -1, 0.5f},                  // backwards off the start: the clip stops itself
-        {0.2f, 1, 3, 3, 0.8f / 3},               // forwards off the end
-        {0.25f, 2, 1, 1, 0.75f},                 // not clamped: arrives when the clip runs off its end
+        {0, 0.5f, 1, 1, 0.5f},     {0.8f, 0.3f, 0.7f, -0.7f, 0.5f / 0.7f},  // backwards; the last step overshoots
+        {0.5f, 0, 1, -1, 0.5f},     // backwards off the start: the clip stops itself
+        {0.2f, 1, 3, 3, 0.8f / 3},  // forwards off the end
+        {0.25f, 2, 1, 1, 0.75f},    // not clamped: arrives when the clip runs off its end
     };
     for (const auto& c : cases) {
         auto* scrubber = Make();

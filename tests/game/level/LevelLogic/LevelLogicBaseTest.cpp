@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicBase.h"
 #include "tests/support/WorldTest.h"
 
@@ -20,10 +20,9 @@ TEST_F(LevelLogicBaseTest, ScaleIsTheParentsAccumulatedXScaleWhateverTheOwnScale
         float scale;
     };
     const Case cases[] = {
-        {2, 1, 1, 2},
-        {2, 1, 0.5f, 2},   // the own scale does not count
-        {2, 1.5f, 1, 3},   // every parent does
-        {2, 1, 0, 2},      // still defined when the own scale is nothing
+        {2, 1, 1, 2},    {2, 1, 0.5f, 2},  // the own scale does not count
+        {2, 1.5f, 1, 3},                   // every parent does
+        {2, 1, 0, 2},                      // still defined when the own scale is nothing
         {1, 1, 3, 1},
     };
     for (const auto& c : cases) {

@@ -48,11 +48,16 @@ const std::string kLevel = R"({"root": {"id": 1, "name": "Level",
     "components": [{"id": 2, "type": "Test.LevelLogicRelaySink"}],
     "children": [
       {"id": 10, "name": "Relays", "components": [
-        {"id": 11, "type": "Tallmoor.LevelLogicTriggerEnabled", "fields": {"invokeEvent": )" + Wire("enabled") + R"(}},
-        {"id": 12, "type": "Tallmoor.LevelLogicTriggerStart", "fields": {"invokeEvent": )" + Wire("start") + R"(}},
-        {"id": 13, "type": "Tallmoor.LevelLogicTriggerDisabled", "fields": {"invokeEvent": )" + Wire("disabled") + R"(}},
-        {"id": 14, "type": "Tallmoor.LevelLogicTrigger", "fields": {"invokeEvent": )" + Wire("gate") + R"(}},
-        {"id": 15, "type": "Tallmoor.LevelLogicTriggerDelay", "fields": {"time": 0.5, "delayEvent": )" + Wire("delay") + R"(,
+        {"id": 11, "type": "Tallmoor.LevelLogicTriggerEnabled", "fields": {"invokeEvent": )" +
+                           Wire("enabled") + R"(}},
+        {"id": 12, "type": "Tallmoor.LevelLogicTriggerStart", "fields": {"invokeEvent": )" +
+                           Wire("start") + R"(}},
+        {"id": 13, "type": "Tallmoor.LevelLogicTriggerDisabled", "fields": {"invokeEvent": )" +
+                           Wire("disabled") + R"(}},
+        {"id": 14, "type": "Tallmoor.LevelLogicTrigger", "fields": {"invokeEvent": )" +
+                           Wire("gate") + R"(}},
+        {"id": 15, "type": "Tallmoor.LevelLogicTriggerDelay", "fields": {"time": 0.5, "delayEvent": )" +
+                           Wire("delay") + R"(,
                  "repeatedCancelLast": false, "repeatedCancelThis": true}},
         {"id": 16, "type": "Tallmoor.LevelLogicTriggerInstantiate", "fields": {"target": {"ref": 30}}}]},
       {"id": 30, "name": "Prefab", "active": false,
@@ -220,11 +225,11 @@ TEST_F(LevelLogicTriggerDelayTest, PoliciesDecideWhatATriggerDoesWhileADelayIsPe
         std::vector<float> events;
     };
     const Case cases[] = {
-        {false, false, {{0, 'T'}, {1, 'T'}}, {2, 3}},                   // side by side
-        {false, false, {{0, 'T'}, {1, 'T'}, {1.5f, 'S'}}, {2}},         // Stop reaches the newer one only
-        {true, false, {{0, 'T'}, {1, 'T'}}, {3}},                        // the last trigger counts
-        {false, true, {{0, 'T'}, {1, 'T'}, {2.5f, 'T'}}, {2, 4.5f}},     // the first counts; then free again
-        {true, true, {{0, 'T'}, {1, 'T'}, {5, 'T'}}, {}},                // cancelled, and latched
+        {false, false, {{0, 'T'}, {1, 'T'}}, {2, 3}},                       // side by side
+        {false, false, {{0, 'T'}, {1, 'T'}, {1.5f, 'S'}}, {2}},             // Stop reaches the newer one only
+        {true, false, {{0, 'T'}, {1, 'T'}}, {3}},                           // the last trigger counts
+        {false, true, {{0, 'T'}, {1, 'T'}, {2.5f, 'T'}}, {2, 4.5f}},        // the first counts; then free again
+        {true, true, {{0, 'T'}, {1, 'T'}, {5, 'T'}}, {}},                   // cancelled, and latched
         {true, true, {{0, 'T'}, {1, 'T'}, {5, 'S'}, {5.5f, 'T'}}, {7.5f}},  // Stop lifts the latch
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -234,8 +239,10 @@ TEST_F(LevelLogicTriggerDelayTest, PoliciesDecideWhatATriggerDoesWhileADelayIsPe
         delay->repeatedCancelThis = c.cancelThis;
         for (const auto& s : c.steps) {
             RunTo(s.at);
-            if (s.what == 'T') delay->Trigger();
-            else delay->Stop();
+            if (s.what == 'T')
+                delay->Trigger();
+            else
+                delay->Stop();
         }
         RunTo(12);
         EXPECT_EQ(fired, c.events) << "case " << i;
@@ -258,10 +265,10 @@ TEST_F(LevelLogicTriggerDelayTest, ADelayRunsOnGameTimeFromTheNextFrameAndOnlyWh
     RunTo(5);
     EXPECT_TRUE(fired.empty()) << "a trigger on a disabled or inactive relay does nothing";
 
-    delay->TriggerSecond(1);  // due at 6
+    delay->TriggerSecond(1);   // due at 6
     delay->SetEnabled(false);  // disabling only the component keeps the delay
     RunTo(5.5f);
-    Time::SetTimeScale(0);     // an ad: game time stands still
+    Time::SetTimeScale(0);  // an ad: game time stands still
     Frames(20, kFrame);
     Time::SetTimeScale(1);
     RunTo(7);

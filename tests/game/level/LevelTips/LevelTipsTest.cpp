@@ -58,8 +58,8 @@ public:
     void Played(const std::string& clip) {
         const Vector3 p = transform()->position();
         const std::string shortName = clip.substr(clip.find("tips_") + 5);
-        Plays().push_back(gameObject()->name() + ":" + shortName + "@" + Num(Time::time() - origin) + " (" +
-                          Num(p.x) + "," + Num(p.y) + ")");
+        Plays().push_back(gameObject()->name() + ":" + shortName + "@" + Num(Time::time() - origin) + " (" + Num(p.x) +
+                          "," + Num(p.y) + ")");
     }
     static void Bind(engine::TypeBuilder<TipsProbe>& b) { b.Method("Played", &TipsProbe::Played); }
 };
@@ -129,11 +129,11 @@ protected:
         bool done = false;
         const auto token = engine::Engine::AddPhaseHook(engine::EnginePhase::BeforeUpdate, engine::HookPriority::Last,
                                                         "Test.InFrame", [&] {
-            if (done) return;
-            done = true;
-            TipsProbe::origin = Time::time();
-            action();
-        });
+                                                            if (done) return;
+                                                            done = true;
+                                                            TipsProbe::origin = Time::time();
+                                                            action();
+                                                        });
         Frames(1, kStep);
         engine::Engine::RemovePhaseHook(token);
     }
@@ -155,11 +155,13 @@ TEST_F(LevelTipsTest, TheTapViewTapsEachPointInTurnWithTheClipForItsCount) {
     };
     const Case cases[] = {
         // One point: the clip ending in 0 (0.5 s), a cycle of L + waitLoopSecond.
-        {{{10, 20}}, 2.3f,
+        {{{10, 20}},
+         2.3f,
          {"Click:click_0@0 (1010,20)", "Click:click_0@0.75 (1010,20)", "Click:click_0@1.5 (1010,20)",
           "Click:click_0@2.25 (1010,20)"}},
         // Three points: clip ending in 1 (0.25 s); L + waitNextSecond between, L + waitLoopSecond after.
-        {{{0, 0}, {10, 0}, {20, 5}}, 2.6f,
+        {{{0, 0}, {10, 0}, {20, 5}},
+         2.6f,
          {"Click:click_1@0 (1000,0)", "Click:click_1@0.375 (1010,0)", "Click:click_1@0.75 (1020,5)",
           "Click:click_1@1.25 (1000,0)", "Click:click_1@1.625 (1010,0)", "Click:click_1@2 (1020,5)",
           "Click:click_1@2.5 (1000,0)"}},
@@ -186,7 +188,8 @@ TEST_F(LevelTipsTest, TheTapViewFollowsAnchorsByWorldPosition) {
     RunTo(0.2f);
     b->transform()->SetPosition({300, 70, 0});  // read when its tap comes
     RunTo(0.6f);
-    EXPECT_EQ(Plays(), Lines({"Click:click_1@0 (100,50)", "Click:click_1@0.25 (300,70)", "Click:click_1@0.5 (100,50)"}));
+    EXPECT_EQ(Plays(),
+              Lines({"Click:click_1@0 (100,50)", "Click:click_1@0.25 (300,70)", "Click:click_1@0.5 (100,50)"}));
 }
 
 TEST_F(LevelTipsTest, TheDoubleTapViewTapsBothPointersTogetherOncePerPointer) {
@@ -241,9 +244,8 @@ TEST_F(LevelTipsTest, TheDragViewGlidesOnFixedStepsWithAnArrowThatFadesInAndOut)
         float x, alpha;
     };
     const Sample samples[] = {
-        {0, 0, 0},         {12, 56.25f, 0},   {13, 60.9375f, 0.0125f}, {28, 131.25f, 0.95f},
-        {29, 135.9375f, 1}, {32, 150, 1},     {35, 164.0625f, 1},      {36, 168.75f, 0.95f},
-        {51, 239.0625f, 0.0125f}, {52, 243.75f, 0},
+        {0, 0, 0},    {12, 56.25f, 0},    {13, 60.9375f, 0.0125f}, {28, 131.25f, 0.95f},     {29, 135.9375f, 1},
+        {32, 150, 1}, {35, 164.0625f, 1}, {36, 168.75f, 0.95f},    {51, 239.0625f, 0.0125f}, {52, 243.75f, 0},
     };
     for (const auto& s : samples) {
         RunTo(0.25f + s.k * kStep);
@@ -274,10 +276,16 @@ TEST_F(LevelTipsTest, DragPathsWithoutGlideTimeAndWithAnchorsThatMove) {
         Lines plays;
     };
     const Case cases[] = {
-        {"one point: press and release without gliding", {{7, 8}}, {}, 0.6f,
+        {"one point: press and release without gliding",
+         {{7, 8}},
+         {},
+         0.6f,
          {"Drag:drag_0@0 (1007,8)", "Drag:drag_1@0.25 (1007,8)", "Drag:drag_0@0.5 (1007,8)"}},
         // A zero-length segment takes no time; 90 units take 0.3 s, rounded up to fixed steps.
-        {"zero and short segments", {{0, 0}, {0, 0}, {90, 0}}, {0, 0.3f}, 0.6f,
+        {"zero and short segments",
+         {{0, 0}, {0, 0}, {90, 0}},
+         {0, 0.3f},
+         0.6f,
          {"Drag:drag_0@0 (1000,0)", "Drag:drag_1@0.5625 (1090,0)"}},
     };
     for (const auto& c : cases) {
@@ -350,7 +358,8 @@ TEST_F(LevelTipsTest, WithoutLoopEveryViewPlaysOneCycleAndStaysShownUntilStop) {
              v->animName = "ui_gamelevel_anim_tips_shake";
              return v;
          },
-         {{0, 0}}, 1},
+         {{0, 0}},
+         1},
     };
     for (const auto& c : cases) {
         Plays().clear();
@@ -383,7 +392,9 @@ TEST_F(LevelTipsTest, HintDataAViewCannotShowIsOneWarningAndNothingShown) {
         {"tap without anchors", [this] { return View<LevelTipsClick>("Click"); }, two,
          [](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Anchors{}); }},
         {"tap with a missing anchor", [this] { return View<LevelTipsClick>("Click"); }, two,
-         [&](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Anchors{a->transform(), nullptr}); }},
+         [&](LevelTipsBase* v) {
+             v->Trigger(LevelTipsBase::Anchors{a->transform(), nullptr});
+         }},
         {"drag without points", [this] { return DragView(); }, two,
          [](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Points{}); }},
         {"simple without anchors",
@@ -394,14 +405,18 @@ TEST_F(LevelTipsTest, HintDataAViewCannotShowIsOneWarningAndNothingShown) {
          },
          two, [](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Anchors{}); }},
         {"double tap with one point", [this] { return DoubleView(2); }, two,
-         [](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Points{{0, 0}}); }},
+         [](LevelTipsBase* v) {
+             v->Trigger(LevelTipsBase::Points{{0, 0}});
+         }},
         {"double tap with one pointer", [this] { return DoubleView(2); }, two,
          [&](LevelTipsBase* v) {
              static_cast<LevelTipsDoubleClick*>(v)->doubleAni.resize(1);
              v->Trigger(two);
          }},
         {"double tap with scene objects", [this] { return DoubleView(2); }, two,
-         [&](LevelTipsBase* v) { v->Trigger(LevelTipsBase::Anchors{a->transform(), b->transform()}); }},
+         [&](LevelTipsBase* v) {
+             v->Trigger(LevelTipsBase::Anchors{a->transform(), b->transform()});
+         }},
     };
     for (const auto& c : cases) {
         LevelTipsBase* view = c.make();

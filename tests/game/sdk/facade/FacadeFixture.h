@@ -44,7 +44,8 @@ private:
     void Record(const std::string& operation, const Ombrix::Ad& ad) {
         {
             std::lock_guard lock(mutex_);
-            seen_.push_back(operation + " " + ad.type + " " + ad.networkName + " " + engine::Format("{0}", ad.Revenue()));
+            seen_.push_back(operation + " " + ad.type + " " + ad.networkName + " " +
+                            engine::Format("{0}", ad.Revenue()));
             threads_.push_back(std::this_thread::get_id());
         }
         if (operation == throwIn) throw std::runtime_error("listener broke in " + operation);
@@ -73,7 +74,9 @@ protected:
     }
 
     // The ids waiting under a category, oldest first.
-    static std::vector<std::string> Waiting(const std::string& category) { return Ombrix::Actions::OneshotIds(category); }
+    static std::vector<std::string> Waiting(const std::string& category) {
+        return Ombrix::Actions::OneshotIds(category);
+    }
 
     // The native side answering a request; delivered at the next frame.
     void Answer(const std::string& id, const std::string& value) {

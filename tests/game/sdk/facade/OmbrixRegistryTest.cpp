@@ -156,7 +156,8 @@ TEST_F(FacadeTest, OnlyVideosAndInterstitialsWithACallbackWait) {
     int called = 0;
     Facade::ShowAd(AdType::BANNER, [&](AdResult) { ++called; });
     Facade::ShowAd(AdType::INTERSTITIAL);
-    EXPECT_EQ(SdkCalls("showAd"), (std::vector<std::string>{R"(showAd("BANNER", ""))", R"(showAd("INTERSTITIAL", ""))"}));
+    EXPECT_EQ(SdkCalls("showAd"),
+              (std::vector<std::string>{R"(showAd("BANNER", ""))", R"(showAd("INTERSTITIAL", ""))"}));
     EXPECT_EQ(Actions::WaitingCount(), 0u);
     Frames(3);
     EXPECT_EQ(called, 0);

@@ -38,8 +38,9 @@ TEST_F(SdkThreadTest, ShownVideoSendsItsEventsOnTheSdkThreadThenItsResult) {
         resultThread = std::this_thread::get_id();
     });
     Frames(1);
-    EXPECT_EQ(listener->Seen(), (std::vector<std::string>{"OnAdShow VIDEO admob 12.5", "OnAdRevenue VIDEO admob 12.5",
-                                                          "OnAdRewarded VIDEO admob 12.5", "OnAdClosed VIDEO admob 12.5"}));
+    EXPECT_EQ(listener->Seen(),
+              (std::vector<std::string>{"OnAdShow VIDEO admob 12.5", "OnAdRevenue VIDEO admob 12.5",
+                                        "OnAdRewarded VIDEO admob 12.5", "OnAdClosed VIDEO admob 12.5"}));
     for (const auto& id : listener->Threads()) EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_TRUE(results.empty()) << "the result message arrives with the next frame";
     Frames(1);
@@ -85,7 +86,8 @@ TEST_F(SdkThreadTest, WhatTheSdkThreadSendsWrongIsOneWarningEach) {
     }
     device::Sdk::SendAdEvent(device::Sdk::Payload("OnAdClicked", goodAd));
     Frames(1);
-    EXPECT_EQ(listener->Seen(), (std::vector<std::string>{"OnAdClicked VIDEO pangle 3.5"})) << "the listener still hears";
+    EXPECT_EQ(listener->Seen(), (std::vector<std::string>{"OnAdClicked VIDEO pangle 3.5"}))
+        << "the listener still hears";
 }
 
 TEST_F(SdkThreadTest, AListenerThatThrowsIsOneWarningAndLaterEventsStillArrive) {

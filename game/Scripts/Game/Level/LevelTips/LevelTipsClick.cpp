@@ -27,7 +27,8 @@ void LevelTipsClick::TriggerFunc(const Anchors& anchors) {
         return Refuse(current, "has a missing anchor");
     Restart(current, LoopAnim(static_cast<int>(anchors.size()), [this, anchors](int k) {
                 // An anchor gone since the trigger leaves the pointer where it is.
-                if (engine::Transform* a = anchors[static_cast<size_t>(k)].Get()) transform()->SetPosition(a->position());
+                if (engine::Transform* a = anchors[static_cast<size_t>(k)].Get())
+                    transform()->SetPosition(a->position());
             }));
 }
 

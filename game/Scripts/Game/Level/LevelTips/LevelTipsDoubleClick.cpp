@@ -19,9 +19,7 @@ void LevelTipsDoubleClick::TriggerFunc(const Points& points) {
     Restart(current, LoopAnim());
 }
 
-void LevelTipsDoubleClick::TriggerFunc(const Anchors&) {
-    Refuse(current, "takes points, not scene objects");
-}
+void LevelTipsDoubleClick::TriggerFunc(const Anchors&) { Refuse(current, "takes points, not scene objects"); }
 
 void LevelTipsDoubleClick::Tap() {
     if (doubleAni.size() < 2) return;

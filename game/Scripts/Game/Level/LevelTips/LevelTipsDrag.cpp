@@ -21,8 +21,9 @@ void LevelTipsDrag::TriggerFunc(const Points& points) {
     if (points.empty()) return Refuse(current, "needs at least one point");
     const Reader point = [points](int k) { return points[static_cast<size_t>(k)]; };
     ComputePathTime(static_cast<int>(points.size()), point);
-    Restart(current, LoopAnim(static_cast<int>(points.size()), point,
-                              [this](engine::Vector2 p) { transform()->SetLocalPosition({p.x, p.y, 0}); }));
+    Restart(current, LoopAnim(static_cast<int>(points.size()), point, [this](engine::Vector2 p) {
+                transform()->SetLocalPosition({p.x, p.y, 0});
+            }));
 }
 
 void LevelTipsDrag::TriggerFunc(const Anchors& anchors) {
@@ -37,8 +38,9 @@ void LevelTipsDrag::TriggerFunc(const Anchors& anchors) {
         return engine::Vector2{p.x, p.y};
     };
     ComputePathTime(static_cast<int>(anchors.size()), point);
-    Restart(current, LoopAnim(static_cast<int>(anchors.size()), point,
-                              [this](engine::Vector2 p) { transform()->SetPosition({p.x, p.y, 0}); }));
+    Restart(current, LoopAnim(static_cast<int>(anchors.size()), point, [this](engine::Vector2 p) {
+                transform()->SetPosition({p.x, p.y, 0});
+            }));
 }
 
 void LevelTipsDrag::ComputePathTime(int count, const Reader& point) {

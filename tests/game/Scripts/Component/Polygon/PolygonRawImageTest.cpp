@@ -36,8 +36,11 @@ TEST_F(PolygonRawImageTest, WithoutPointsTheWholeRectangleTakesTouches) {
     const struct {
         Vector2 screen;
         const char* top;
-    } cases[] = {{{540, 960}, "Polygon"}, {{441, 911}, "Polygon"}, {{639, 1009}, "Polygon"},
-                 {{435, 960}, "Back"},    {{540, 1015}, "Back"}};
+    } cases[] = {{{540, 960}, "Polygon"},
+                 {{441, 911}, "Polygon"},
+                 {{639, 1009}, "Polygon"},
+                 {{435, 960}, "Back"},
+                 {{540, 1015}, "Back"}};
     for (const auto& c : cases) EXPECT_EQ(TopAt(c.screen), c.top) << c.screen.x << ", " << c.screen.y;
 }
 

@@ -30,11 +30,11 @@ TEST_F(OverTimeSpriteTest, TheTimeTextIsTheLocalWeekdayDateAndTwelveHourClock) {
         std::int64_t offsetMs;
         const char* text;
     } cases[] = {
-        {0, "Saturday 2025-03-08 07:05"},              // 19:05
-        {-12 * HOUR_MS, "Saturday 2025-03-08 07:05"},  // 07:05: the same text
+        {0, "Saturday 2025-03-08 07:05"},                                            // 19:05
+        {-12 * HOUR_MS, "Saturday 2025-03-08 07:05"},                                // 07:05: the same text
         {-(19 * 60 + 5) * 60 * 1000 + 30 * 60 * 1000, "Saturday 2025-03-08 12:30"},  // 00:30
         {-(7 * 60 + 5) * 60 * 1000 + 30 * 60 * 1000, "Saturday 2025-03-08 12:30"},   // 12:30
-        {5 * HOUR_MS, "Sunday 2025-03-09 12:05"},      // past local midnight
+        {5 * HOUR_MS, "Sunday 2025-03-09 12:05"},                                    // past local midnight
     };
     for (const auto& c : cases) {
         nowMs = SATURDAY_EVENING_MS + c.offsetMs;

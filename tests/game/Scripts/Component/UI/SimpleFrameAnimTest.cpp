@@ -33,7 +33,8 @@ protected:
         anim->loop = loop;
         anim->autoPlay = autoPlay;
         anim->AddAnimPlayEndListener(
-            [this](const std::any& caller) { ends.push_back(std::any_cast<std::string>(caller)); }, std::string("screen"));
+            [this](const std::any& caller) { ends.push_back(std::any_cast<std::string>(caller)); },
+            std::string("screen"));
         go->SetActive(true);
         if (firstFrame) Frames(1, STEP);
         return anim;

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "engine/core/TypeBuilder.h"
 #include <string>
+#include "engine/core/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
