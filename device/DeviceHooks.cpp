@@ -21,6 +21,9 @@ void InstallDeviceHooks() {
                          [] { Sdk::RunQueuedWork(); });
     Engine::AddPhaseHook(EnginePhase::EndOfFrame, HookPriority::SdkThreads, "Sdk.JoinThreads",
                          [] { Sdk::JoinThreads(); });
+    // A fresh world forgets what the SDK still owed the old one (results, ad events), so
+    // none of it reaches objects of the next world.
+    Engine::AddResetHook([] { Sdk::Reset(); });
 }
 
 }  // namespace device

@@ -16,6 +16,7 @@
 #include "engine/android/JavaClass.h"
 #include "engine/android/JavaObject.h"
 #include "engine/android/JavaProxy.h"
+#include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "tests/support/PhoneTest.h"
@@ -121,6 +122,17 @@ TEST_F(SdkAdScriptTest, WorkOfTheSdkThreadIsDoneBeforeTheFramesUpdates) {
     EXPECT_EQ(ranOn, 0);
     Frames(1);
     EXPECT_EQ(ranOn, 2) << "three frames later, on the SDK's thread";
+}
+
+TEST_F(SdkAdScriptTest, AFreshWorldForgetsWhatTheSdkStillOwedTheOldOne) {
+    int ran = 0;
+    Sdk::QueueOnSdkThread([&ran] { ran += 1; }, 2);
+    Sdk::SendAdEvent(R"({"identifier":"a","value":"{\"type\":\"VIDEO\"}"})");
+    engine::Engine::ResetWorld();
+    Frames(3);
+    EXPECT_EQ(ran, 0) << "queued work of the old world never runs";
+    EXPECT_FALSE(Sdk::HasAdEventListener()) << "the old world's listener is forgotten";
+    EXPECT_TRUE(proxy->Take().empty()) << "no ad event reaches the old listener";
 }
 
 }  // namespace sdk_ad_script_test
