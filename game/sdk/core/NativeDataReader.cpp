@@ -30,14 +30,21 @@ std::string NativeDataReader::DecodeUtf8(std::span<const std::uint8_t> bytes) {
     const std::string_view in(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string out;
     out.reserve(in.size());
+    // Runs of valid text are copied whole; only a broken sequence breaks a run.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < in.size();) {
+        if (static_cast<unsigned char>(in[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t start = i;
-        const char32_t cp = engine::utf8::Next(in, i);
-        if (cp == 0xFFFD && in.substr(start, i - start) != "\xEF\xBF\xBD")
-            engine::utf8::Append(out, cp);
-        else
-            out.append(in.substr(start, i - start));
+        if (engine::utf8::Next(in, i) == 0xFFFD && in.substr(start, i - start) != "\xEF\xBF\xBD") {
+            out.append(in.substr(run, start - run));
+            engine::utf8::Append(out, 0xFFFD);
+            run = i;
+        }
     }
+    out.append(in.substr(run));
     return out;
 }
 

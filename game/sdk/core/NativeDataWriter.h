@@ -83,7 +83,9 @@ private:
     void Append(const void* bytes, std::size_t size);
     template <class U>
     void AppendLittleEndian(U value) {
-        for (std::size_t i = 0; i < sizeof(U); ++i) stream_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        std::uint8_t bytes[sizeof(U)];
+        for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        Append(bytes, sizeof(U));
     }
     void WriteLength(std::size_t size);
 
