@@ -92,6 +92,7 @@ void AnyNativeData::WriteValue(NativeDataWriter& writer, const std::any& value) 
         writer.Write(BYTES_ID);
         return writer.WriteBytes(**bytes);
     }
+    // Bytes read as an array of bytes (-1) are a byte array as well, and write back as one.
     if (const auto* bytes = std::any_cast<Bytes>(&value)) {
         writer.Write(BYTES_ID);
         return writer.WriteBytes(*bytes);
