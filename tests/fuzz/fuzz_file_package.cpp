@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Expect(again.FileNames() == reader.FileNames(), "names changed on a round trip");
     for (const auto& file : files) {
         const auto view = again.GetFile(file.Name);
-        fuzz::Expect(std::vector<std::uint8_t>(view.begin(), view.end()) == *file.Bytes, "a body changed on a round trip");
+        fuzz::Expect(std::vector<std::uint8_t>(view.begin(), view.end()) == *file.Bytes,
+                     "a body changed on a round trip");
     }
     return 0;
 }

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ms == 0) return 0;
     fuzz::Expect(reply.size() >= 48, "a time from a short reply");
     fuzz::Expect((reply[0] & 7) == 4, "a time from a packet that is not a server's");
-    fuzz::Expect(std::equal(request.begin() + 40, request.end(), reply.begin() + 24), "a time from a reply to another request");
+    fuzz::Expect(std::equal(request.begin() + 40, request.end(), reply.begin() + 24),
+                 "a time from a reply to another request");
     fuzz::Expect(ms >= NetTimestampUtils::MinUnixMilliseconds, "a time before the bound");
     fuzz::Expect(ms < 2'085'978'496'000, "a time after the NTP era");
     return 0;
