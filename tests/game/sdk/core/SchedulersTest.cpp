@@ -16,6 +16,7 @@
 #include "game/sdk/core/EngineSchedulerBehaviour.h"
 #include "game/sdk/core/EngineSchedulerNet.h"
 #include "game/sdk/core/InternalEngineContext.h"
+#include "game/sdk/core/RunT0.h"
 #include "game/sdk/core/Schedulers.h"
 #include "tests/support/WorldTest.h"
 
@@ -204,6 +205,27 @@ TEST_F(SchedulersTest, ThreadsAskingForMainNetAtOnceGetTheSameInstance) {
     go.set_value();
     for (auto& asker : askers) EXPECT_EQ(asker.get(), Schedulers::MainNet());
     EXPECT_EQ(Fernvale::EngineSchedulerNet::EngineMainScheduler(), Schedulers::MainNet());
+}
+
+TEST_F(SchedulersTest, PendingCallbackFromANativeThreadHopsThroughMainNetOnly) {
+    std::thread::id ranOn;
+    Fernvale::RunT0 viaNet([&] { ranOn = std::this_thread::get_id(); }, nullptr, Schedulers::MainNet());
+    Fernvale::RunT0 viaComponent([] {}, nullptr, Schedulers::MainBehaviour());
+    std::async(std::launch::async, [&] {
+        viaNet.Run(nullptr, 0);
+        EXPECT_THROW(viaComponent.Run(nullptr, 0), std::logic_error);
+    }).get();
+    EXPECT_EQ(ranOn, std::thread::id()) << "queued, not run on the native thread";
+    Frames(1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(SchedulersTest, NetWithoutACapturedContextRefusesToPost) {
+    InternalEngineContext::EngineSyncContext = nullptr;
+    auto scheduler = Schedulers::MainNet();
+    EXPECT_FALSE(scheduler->EqSchedulerThread());
+    EXPECT_THROW(scheduler->IntoQueue([] {}), std::logic_error);
+    EXPECT_EQ(engine::MainThread::PendingCount(), 0u);
 }
 
 }  // namespace fernvale_scheduler_test
