@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/FrameworkHooks.h"
+#include "game/GameLoadHooks.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     device::InstallDeviceHooks();
     device::Phone::Install();
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
+    Tallmoor::RunLoadHooksBeforeFirstScene();
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +
                       engine::Application::persistentDataPath().string());
     for (int f = 0; f < frames && !engine::Application::quitRequested(); ++f) engine::Engine::Step(dt);
