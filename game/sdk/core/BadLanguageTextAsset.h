@@ -1,5 +1,6 @@
 #pragma once
-// The error of a text asset whose signature is not its format's.
+// The error for a text-asset blob whose signature is not the expected one (shared by the
+// file package and the language text asset).
 #include <stdexcept>
 
 namespace Fernvale {
