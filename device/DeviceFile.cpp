@@ -143,8 +143,8 @@ void ReadSdk(const FileReader& file, const JsonReader& sdk, SdkScript& out) {
 }
 
 void ReadScript(const FileReader& file, const JsonReader& root, PhoneScript& out) {
-    file.Known(root, {"build", "locale", "package", "audio", "sensors", "screen", "failingCalls", "sdk",
-                      "notifications"});
+    file.Known(root,
+               {"build", "locale", "package", "audio", "sensors", "screen", "failingCalls", "sdk", "notifications"});
     file.Section(root, "build", {"model", "manufacturer", "product", "device", "release", "sdkInt"},
                  [&](const JsonReader& build) {
                      file.Text(build, "model", out.model);

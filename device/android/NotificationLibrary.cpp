@@ -58,9 +58,9 @@ int Schedule(ScheduledNotification notification, bool cancelPrevious) {
         });
     }
     notification.id = s.nextId++;
-    const auto at = std::upper_bound(
-        s.pending.begin(), s.pending.end(), notification.fireAtMs,
-        [](std::int64_t time, const ScheduledNotification& n) { return time < n.fireAtMs; });
+    const auto at =
+        std::upper_bound(s.pending.begin(), s.pending.end(), notification.fireAtMs,
+                         [](std::int64_t time, const ScheduledNotification& n) { return time < n.fireAtMs; });
     s.pending.insert(at, notification);
     return notification.id;
 }
@@ -70,19 +70,19 @@ void InstallLibrary() {
     library->Method("areNotificationsEnabled", {},
                     [](const JavaArgs&) { return JavaValue(Phone::Script().notificationsEnabled); });
     // (content, title, seconds, cancelPrevious, tag, canShowInForeground)
-    library->Method("scheduleNotification",
-                    {JavaType::String, JavaType::String, JavaType::Long, JavaType::Bool, JavaType::String,
-                     JavaType::Bool},
-                    [](const JavaArgs& args) {
-                        ScheduledNotification n;
-                        n.content = args[0].AsString();
-                        n.title = args[1].AsString();
-                        const std::int64_t seconds = std::clamp(args[2].AsLong(), -MAX_DELAY_SECONDS, MAX_DELAY_SECONDS);
-                        n.fireAtMs = engine::Clock::UtcUnixMs() + seconds * 1000;
-                        n.tag = args[4].AsString();
-                        n.showInForeground = args[5].AsBool();
-                        return JavaValue(Schedule(std::move(n), args[3].AsBool()));
-                    });
+    library->Method(
+        "scheduleNotification",
+        {JavaType::String, JavaType::String, JavaType::Long, JavaType::Bool, JavaType::String, JavaType::Bool},
+        [](const JavaArgs& args) {
+            ScheduledNotification n;
+            n.content = args[0].AsString();
+            n.title = args[1].AsString();
+            const std::int64_t seconds = std::clamp(args[2].AsLong(), -MAX_DELAY_SECONDS, MAX_DELAY_SECONDS);
+            n.fireAtMs = engine::Clock::UtcUnixMs() + seconds * 1000;
+            n.tag = args[4].AsString();
+            n.showInForeground = args[5].AsBool();
+            return JavaValue(Schedule(std::move(n), args[3].AsBool()));
+        });
     library->Method("cancel", {JavaType::String}, [](const JavaArgs& args) {
         State& s = S();
         std::lock_guard lock(s.mutex);
@@ -120,7 +120,8 @@ void InstallPermissions() {
                 using Answer = PhoneScript::PermissionAnswer;
                 if (script.notificationsEnabled || script.notificationPermissionAnswer == Answer::Granted) {
                     answer = "onPermissionGranted";
-                    if (!script.notificationsEnabled) Phone::Edit([](PhoneScript& s) { s.notificationsEnabled = true; });
+                    if (!script.notificationsEnabled)
+                        Phone::Edit([](PhoneScript& s) { s.notificationsEnabled = true; });
                 } else if (script.notificationPermissionAnswer == Answer::DeniedAndDontAskAgain) {
                     answer = "onPermissionDeniedAndDontAskAgain";
                 }

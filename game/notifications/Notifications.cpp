@@ -49,9 +49,8 @@ void Notifications::RequestAuthorization(std::function<void(bool)> callback) {
         });
 }
 
-void Notifications::ScheduleLocalNotification(const Text& content, std::int64_t expectShowAfterSeconds,
-                                              const Text& tag, const Text& title, bool cancelPrevious,
-                                              bool canShowInForeground) {
+void Notifications::ScheduleLocalNotification(const Text& content, std::int64_t expectShowAfterSeconds, const Text& tag,
+                                              const Text& title, bool cancelPrevious, bool canShowInForeground) {
     Instance()->_impl->ScheduleLocalNotification(content, expectShowAfterSeconds, tag, title, cancelPrevious,
                                                  canShowInForeground);
 }
