@@ -10,6 +10,7 @@
 #include "engine/android/JavaNames.h"
 #include "engine/android/JavaProxy.h"
 #include "engine/android/Permission.h"
+#include "engine/core/MainThread.h"
 #include "engine/util/Clock.h"
 #include "engine/util/DateTime.h"
 
@@ -113,20 +114,22 @@ void InstallPermissions() {
     auto permissions = std::make_shared<SimulatedClass>(JavaNames::PERMISSIONS);
     permissions->Method(
         "requestUserPermission", {JavaType::Object, JavaType::String, JavaType::Proxy}, [](const JavaArgs& args) {
-            const std::string& permission = args[1].AsString();
-            const char* answer = "onPermissionDenied";
-            if (permission == engine::android::Permission::POST_NOTIFICATIONS) {
-                const PhoneScript script = Phone::Script();
-                using Answer = PhoneScript::PermissionAnswer;
-                if (script.notificationsEnabled || script.notificationPermissionAnswer == Answer::Granted) {
-                    answer = "onPermissionGranted";
-                    if (!script.notificationsEnabled)
-                        Phone::Edit([](PhoneScript& s) { s.notificationsEnabled = true; });
-                } else if (script.notificationPermissionAnswer == Answer::DeniedAndDontAskAgain) {
-                    answer = "onPermissionDeniedAndDontAskAgain";
+            // The player answers the prompt after the call has returned, at the next frame.
+            engine::MainThread::Post([permission = args[1].AsString(), callbacks = args[2].AsProxy()] {
+                const char* answer = "onPermissionDenied";
+                if (permission == engine::android::Permission::POST_NOTIFICATIONS) {
+                    const PhoneScript script = Phone::Script();
+                    using Answer = PhoneScript::PermissionAnswer;
+                    if (script.notificationsEnabled || script.notificationPermissionAnswer == Answer::Granted) {
+                        answer = "onPermissionGranted";
+                        if (!script.notificationsEnabled)
+                            Phone::Edit([](PhoneScript& s) { s.notificationsEnabled = true; });
+                    } else if (script.notificationPermissionAnswer == Answer::DeniedAndDontAskAgain) {
+                        answer = "onPermissionDeniedAndDontAskAgain";
+                    }
                 }
-            }
-            engine::android::InvokeProxy(args[2].AsProxy(), answer, {JavaValue(permission)});
+                engine::android::InvokeProxy(callbacks, answer, {JavaValue(permission)});
+            });
             return JavaValue();
         });
     JavaBridge::RegisterClass(permissions->ClassName(), permissions);

@@ -1,6 +1,6 @@
 // The simulated notification library and permission prompt: what stays pending, what the
 // clock fires, and the three scripted answers arriving through the engine's permission
-// request on the next frame.
+// request.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,7 +110,7 @@ struct PromptCase {
 
 class PermissionPromptTest : public NotificationLibraryTest, public testing::WithParamInterface<PromptCase> {};
 
-TEST_P(PermissionPromptTest, AnswersOnTheNextFrame) {
+TEST_P(PermissionPromptTest, ThePlayerAnswersAtTheNextFrameAndTheCallerHearsItTheFrameAfter) {
     const PromptCase& c = GetParam();
     Phone::Edit([&](PhoneScript& s) {
         s.notificationPermissionAnswer = c.answer;
@@ -122,6 +122,9 @@ TEST_P(PermissionPromptTest, AnswersOnTheNextFrame) {
     };
     Permission::RequestUserPermission(c.permission, {note("granted"), note("denied"), note("never")});
     EXPECT_TRUE(heard.empty()) << "no answer inside the request";
+    EXPECT_EQ(Phone::Script().notificationsEnabled, c.alreadyEnabled) << "the player has not answered yet";
+    Frames(1);  // the player answers
+    EXPECT_TRUE(heard.empty()) << "the answer reaches the main loop at the next frame";
     Frames(1);
     EXPECT_EQ(heard, std::vector<std::string>{c.heard + " " + c.permission});
     EXPECT_EQ(Phone::Script().notificationsEnabled, c.enabledAfter);
