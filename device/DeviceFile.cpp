@@ -104,14 +104,16 @@ void ReadSdk(const FileReader& file, const JsonReader& sdk, SdkScript& out) {
     file.Number(sdk, "launchDelay", out.launchDelay, -1e9, 1e9);
     file.Member(sdk, "onlineParams", [&](const JsonReader& params) {
         params.ExpectObject();
-        for (const auto& [key, value] : params.Value().items()) {
+        for (const auto& item : params.Value().items()) {
+            const std::string key = item.key();
             file.Member(params, key.c_str(), [&](const JsonReader& v) { out.onlineParams[key] = v.String(); });
         }
     });
     file.Member(sdk, "ads", [&](const JsonReader& ads) {
         ads.ExpectObject();
-        for (const auto& [kind, value] : ads.Value().items()) {
-            if (value.is_null()) {
+        for (const auto& item : ads.Value().items()) {
+            const std::string kind = item.key();
+            if (item.value().is_null()) {
                 out.ads.erase(kind);
                 continue;
             }
