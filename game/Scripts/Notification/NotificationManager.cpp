@@ -97,9 +97,9 @@ void NotificationManager::CheckSendIntervalSchedule() {
 
 void NotificationManager::DailyPush() {
     if (!PlayerPrefs::PRIVACY->Value() || !Notifications::IsNotificationEnabled()) return;
-    const char* key = "Message.Message_QX7_event_1";
-    const std::string body =
-        framework::Localization::HasRawString(key) ? framework::Localization::GetRawString(key) : std::string();
+    const std::string body = framework::Localization::HasRawString("Message.Message_QX7_event_1")
+                                 ? framework::Localization::GetRawString("Message.Message_QX7_event_1")
+                                 : std::string();
     Notifications::ScheduleLocalNotification(body, DAY_SECONDS, std::string(QuitTag), std::nullopt, true, false);
 }
 
