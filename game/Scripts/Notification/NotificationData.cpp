@@ -21,7 +21,8 @@ std::optional<NotificationData> NotificationData::FromJson(std::string_view text
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Numbers beyond a double are refused as out of range, not as a parse error.
         throw std::invalid_argument(std::string("not valid JSON (") + e.what() + ")");
     }
     if (json.is_null()) return std::nullopt;

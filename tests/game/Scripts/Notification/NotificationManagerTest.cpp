@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                               NotificationData{0, {}, true}},
                     StoreCase{"JsonNull", "null", 0, NotificationData{}},
                     StoreCase{"NotJson", "{\"AuthorizationCancelTime\":", 1, NotificationData{}},
+        StoreCase{"NumberBeyondADouble", R"({"AuthorizationCancelTime":1e999})", 1, NotificationData{}},
                     StoreCase{"NotAnObject", "[1, 2]", 1, NotificationData{}},
                     StoreCase{"CountAsText", R"({"AuthorizationCancelTime":"2"})", 1, NotificationData{}},
                     StoreCase{"CountBeyond32Bits", R"({"AuthorizationCancelTime":4294967296})", 1, NotificationData{}},
