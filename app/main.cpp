@@ -6,8 +6,10 @@
 #include <iostream>
 #include <string>
 
+#include "device/DeviceFile.h"
 #include "device/DeviceHooks.h"
 #include "device/Phone.h"
+#include "device/android/NotificationLibrary.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -20,12 +22,13 @@
 namespace {
 
 void Usage() {
-    std::cout << "usage: tallmoor [--frames N] [--dt SECONDS] [--data FOLDER] [--assets FOLDER]\n"
+    std::cout << "usage: tallmoor [--frames N] [--dt SECONDS] [--data FOLDER] [--assets FOLDER] [--device FILE]\n"
                  "  --frames N      frames to run (default 600)\n"
                  "  --dt SECONDS    time step of each frame (default 0.016667)\n"
                  "  --data FOLDER   persistent data folder (default ./tallmoor-data)\n"
                  "  --assets FOLDER the game's assets (default: the checkout's assets folder); the\n"
-                 "                  build's copied assets (fonts) are read from its overlay\n";
+                 "                  build's copied assets (fonts) are read from its overlay\n"
+                 "  --device FILE   the simulated phone's JSON device file (default: a plain phone)\n";
 }
 
 }  // namespace
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     float dt = 1.0f / 60.0f;
     std::filesystem::path data = "tallmoor-data";
     std::filesystem::path assets = TALLMOOR_ASSETS_DIR;
+    std::filesystem::path deviceFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
                 data = value();
             else if (arg == "--assets")
                 assets = value();
+            else if (arg == "--device")
+                deviceFile = value();
             else if (arg == "--help" || arg == "-h") {
                 Usage();
                 return 0;
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
     // player's store in the data folder.
     framework::InstallFrameworkHooks();
     device::InstallDeviceHooks();
-    device::Phone::Install();
+    device::Phone::Install(deviceFile.empty() ? device::PhoneScript{} : device::DeviceFile::Read(deviceFile));
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
     Tallmoor::RunLoadHooksBeforeFirstScene();
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +
@@ -98,5 +104,8 @@ int main(int argc, char** argv) {
     engine::PlayerPrefs::Close();
     engine::Log::Info("tallmoor: stopped after " + std::to_string(engine::Time::frameCount()) + " frames at " +
                       std::to_string(engine::Time::time()) + " s");
+    const auto pending = device::NotificationLibrary::Pending();
+    std::cout << "pending notifications: " << pending.size() << "\n";
+    for (const auto& notification : pending) std::cout << "  " << notification.ToString() << "\n";
     return 0;
 }

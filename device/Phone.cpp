@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "device/android/ActivityClasses.h"
+#include "device/android/NotificationLibrary.h"
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
 #include "device/sdk/SdkClasses.h"
@@ -42,6 +43,7 @@ void Phone::Install(PhoneScript script) {
     }
     InstallSystemClasses();
     InstallActivityClasses();
+    NotificationLibrary::Install();
     InstallAppClasses();
     InstallSdkClasses();
     WriteSensors(script);

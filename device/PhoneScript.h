@@ -52,6 +52,12 @@ struct PhoneScript {
 
     // The maker's SDK and the attribution SDK.
     SdkScript sdk;
+
+    // Notifications: whether the app may post them (areNotificationsEnabled; a granted
+    // permission turns it on) and what the player answers the runtime permission prompt.
+    enum class PermissionAnswer { Granted, Denied, DeniedAndDontAskAgain };
+    bool notificationsEnabled = false;
+    PermissionAnswer notificationPermissionAnswer = PermissionAnswer::Granted;
 };
 
 }  // namespace device

@@ -17,6 +17,15 @@ struct JavaNames {
     static constexpr const char* APPLICATION_INFO = "android.content.pm.ApplicationInfo";
     static constexpr const char* AUDIO_MANAGER = "android.media.AudioManager";
 
+    // The engine's runtime permission service: static "requestUserPermission"(activity,
+    // permission, callbacks), answering through a proxy of PERMISSION_CALLBACKS with
+    // "onPermissionGranted", "onPermissionDenied" or "onPermissionDeniedAndDontAskAgain"(permission).
+    static constexpr const char* PERMISSIONS = "com.tallmoor.engine.Permissions";
+    static constexpr const char* PERMISSION_CALLBACKS = "com.tallmoor.engine.PermissionCallbacks";
+
+    // The maker's notification library (static calls only).
+    static constexpr const char* NOTIFICATIONS = "com.corvane.notification.Notifications";
+
     // The app's own Java classes.
     static constexpr const char* NATIVE_HELPER = "com.tallmoor.game.NativeHelper";
     static constexpr const char* NATIVE_LOGGER = "com.tallmoor.game.NativeLogger";
