@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tallmoor {
 
@@ -12,7 +13,11 @@ void LevelLogicLockLocation::Bind(engine::TypeBuilder<LevelLogicLockLocation>& b
     b.Method("set_Lock", &LevelLogicLockLocation::SetLock);
 }
 
-void LevelLogicLockLocation::Awake() { lastPosition = transform()->position(); }
+void LevelLogicLockLocation::Awake() {
+    // A copy being woken may not have placed its rectangles yet.
+    engine::RectTransform::FlushPending();
+    lastPosition = transform()->position();
+}
 
 void LevelLogicLockLocation::LateUpdate() {
     if (lock)

@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/events/PointerEventData.h"
 
 namespace Tallmoor {
@@ -28,6 +29,8 @@ void LevelLogicMouseDragMove::Bind(engine::TypeBuilder<LevelLogicMouseDragMove>&
 }
 
 void LevelLogicMouseDragMove::Awake() {
+    // A copy being woken may not have placed its rectangles yet.
+    engine::RectTransform::FlushPending();
     engine::Transform* t = transform();
     initialParent = engine::Ref<engine::Transform>(t->parent());
     hadInitialParent_ = t->parent() != nullptr;
