@@ -39,7 +39,18 @@ float AngleDelta(float a, float b) {
     return d;
 }
 
-float WorldAngle(const Transform& t) { return t.rotation().EulerAngles().z; }
+// The angle about z in world space. In a flat tree (no turns about x or y) it is the sum
+// of the stored local angles, which spares a rotation per body and step.
+float WorldAngle(const Transform& t) {
+    float sum = 0;
+    for (const Transform* at = &t; at; at = at->parent()) {
+        const Vector3 e = at->localEulerAngles();
+        if (e.x != 0 || e.y != 0) return t.rotation().EulerAngles().z;
+        sum += e.z;
+    }
+    sum = std::fmod(sum, 360.0f);
+    return sum < 0 ? sum + 360.0f : sum;
+}
 
 // Triggers are found by the overlap pass, not by Box2D's contacts.
 class NoSensorContacts : public b2ContactFilter {
@@ -406,11 +417,14 @@ struct PhysicsWorld {
         size_t i = 0, j = 0;
         while (i < current.size() || j < found.size()) {
             if (j == found.size() || (i < current.size() && current[i] < found[j])) {
-                events.push_back({Kind::Exit, current[i++]});
+                if (Heard(current[i])) events.push_back({Kind::Exit, current[i]});
+                ++i;
             } else if (i == current.size() || found[j] < current[i]) {
-                events.push_back({Kind::Enter, found[j++]});
+                if (Heard(found[j])) events.push_back({Kind::Enter, found[j]});
+                ++j;
             } else {
-                events.push_back({Kind::Stay, found[j++]});
+                if (Heard(found[j])) events.push_back({Kind::Stay, found[j]});
+                ++j;
                 ++i;
             }
         }
@@ -431,16 +445,14 @@ struct PhysicsWorld {
             ended.push_back(std::move(p));
             return true;
         });
-        for (const Pair& p : ended) Deliver(Kind::Exit, p);
+        for (const Pair& p : ended)
+            if (Heard(p)) Deliver(Kind::Exit, p);
     }
 
     // --- Handlers ------------------------------------------------------------------
 
     template <class H, class F>
     static void CallHandlers(GameObject& go, const char* where, F&& call) {
-        bool any = false;
-        for (const auto& c : go.components()) any = any || dynamic_cast<H*>(c.get()) != nullptr;
-        if (!any) return;
         // A handler may add or destroy components.
         std::vector<Ref<Component>> handlers;
         for (const auto& c : go.components())
@@ -452,6 +464,28 @@ struct PhysicsWorld {
         }
     }
 
+    // Whether the collider's object has trigger or collision handlers, looked at again
+    // when its components change.
+    static bool HasHandlers(Collider2D& c, bool trigger) {
+        const auto& components = c.gameObject()->components();
+        const Component* last = components.empty() ? nullptr : components.back().get();
+        if (c.handlersSeenCount_ != components.size() || c.handlersSeenLast_ != last) {
+            c.handlersSeenCount_ = components.size();
+            c.handlersSeenLast_ = last;
+            c.hasTriggerHandlers_ = c.hasCollisionHandlers_ = false;
+            for (const auto& comp : components) {
+                c.hasTriggerHandlers_ = c.hasTriggerHandlers_ || dynamic_cast<ITrigger2DHandler*>(comp.get());
+                c.hasCollisionHandlers_ = c.hasCollisionHandlers_ || dynamic_cast<ICollision2DHandler*>(comp.get());
+            }
+        }
+        return trigger ? c.hasTriggerHandlers_ : c.hasCollisionHandlers_;
+    }
+    static bool Heard(const Pair& p) {
+        Collider2D* a = p.a.Get();
+        Collider2D* b = p.b.Get();
+        return a && b && (HasHandlers(*a, p.trigger) || HasHandlers(*b, p.trigger));
+    }
+
     void Deliver(Kind kind, const Pair& p) {
         for (int side = 0; side < 2; ++side) {
             Collider2D* self = (side == 0 ? p.a : p.b).Get();
@@ -459,6 +493,7 @@ struct PhysicsWorld {
             if (!self || !other) return;
             GameObject* go = self->gameObject();
             if (kind != Kind::Exit && !go->activeInHierarchy()) continue;
+            if (!HasHandlers(*self, p.trigger)) continue;
             if (p.trigger) {
                 CallHandlers<ITrigger2DHandler>(*go, "OnTrigger2D", [&](ITrigger2DHandler& h) {
                     if (!p.a || !p.b) return;
