@@ -522,6 +522,13 @@ struct PhysicsWorld {
 
     // --- Queries -------------------------------------------------------------------
 
+    static bool Holds(const Collider2D& c, Vector2 point) {
+        const b2Vec2 p = ToB2(point);
+        for (const b2Fixture* f : c.fixtures_)
+            if (f->TestPoint(p)) return true;
+        return false;
+    }
+
     static bool InMask(const Collider2D& c, int mask) {
         const int layer = c.gameObject()->layer;
         return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
@@ -585,7 +592,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     float bestZ = 0;
     for (const auto& r : w.colliders) {
         Collider2D& c = *r;
-        if (!PhysicsWorld::InMask(c, layerMask) || !c.OverlapPoint(point)) continue;
+        if (!PhysicsWorld::InMask(c, layerMask) || !PhysicsWorld::Holds(c, point)) continue;
         const float z = c.transform()->position().z;
         if (!best || z <= bestZ) {
             best = &c;
@@ -596,10 +603,8 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-    const b2Vec2 p = ToB2(point);
-    for (const b2Fixture* f : fixtures_)
-        if (f->TestPoint(p)) return true;
-    return false;
+    W().Sync();
+    return PhysicsWorld::Holds(*this, point);
 }
 
 void Physics2D::SyncTransforms() { W().Sync(); }
