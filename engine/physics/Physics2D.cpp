@@ -27,6 +27,10 @@ constexpr float DEG = 180.0f / 3.14159265358979f;
 constexpr float POSITION_EPSILON = 1e-3f;
 constexpr float ANGLE_EPSILON = 1e-3f;
 constexpr int MOUSE_ID = -1;
+// Beyond this a pose or a shape is not a level's: Box2D would lose all precision on it.
+constexpr float FAR_PIXELS = 1e7f;
+
+bool Sane(Vector2 v) { return std::fabs(v.x) < FAR_PIXELS && std::fabs(v.y) < FAR_PIXELS; }
 
 b2Vec2 ToB2(Vector2 pixels) { return {pixels.x / PPM, pixels.y / PPM}; }
 Vector2 FromB2(b2Vec2 metres) { return {metres.x * PPM, metres.y * PPM}; }
@@ -106,21 +110,28 @@ struct PhysicsWorld {
         Transform* t = rb.transform();
         const Vector2 p = static_cast<Vector2>(t->position());
         const float angle = WorldAngle(*t);
+        const bool sane = Sane(p) && std::isfinite(angle);
         if (!rb.body_) {
             b2BodyDef def;
-            def.position = ToB2(p);
-            def.angle = angle / DEG;
+            def.position = sane ? ToB2(p) : b2Vec2{0, 0};
+            def.angle = sane ? angle / DEG : 0;
             def.linearVelocity = ToB2(rb.velocity_);
             def.angularVelocity = rb.angularVelocity_ / DEG;
             rb.body_ = World().CreateBody(&def);
             rb.syncedPosition_ = p;
             rb.syncedAngle_ = angle;
-        } else if (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
-                   std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON) {
+        } else if (sane && (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
+                            std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON)) {
             rb.body_->SetTransform(ToB2(p), angle / DEG);
             rb.body_->SetAwake(true);
             rb.syncedPosition_ = p;
             rb.syncedAngle_ = angle;
+        }
+        if (rb.body_->IsEnabled() != sane) {
+            if (!sane)
+                Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
+                             "': its transform lies out of all bounds; it takes no part until it comes back");
+            rb.body_->SetEnabled(sane);
         }
         b2Body& body = *rb.body_;
         const b2BodyType type = rb.bodyType == RigidbodyType2D::Static      ? b2_staticBody
@@ -227,7 +238,7 @@ struct PhysicsWorld {
             b2CircleShape shape;
             shape.m_p = toBody({0, 0});
             shape.m_radius = outline.radius * std::max(std::fabs(s.x), std::fabs(s.y)) / PPM;
-            if (shape.m_radius > b2_linearSlop && std::isfinite(shape.m_radius)) {
+            if (shape.m_radius > b2_linearSlop && shape.m_radius < FAR_PIXELS / PPM && Sane(FromB2(shape.m_p))) {
                 def.shape = &shape;
                 c.fixtures_.push_back(body.CreateFixture(&def));
             }
@@ -239,7 +250,7 @@ struct PhysicsWorld {
                 bool finite = true;
                 for (size_t i = 0; i < piece.size(); ++i) {
                     vs[i] = toBody(piece[i]);
-                    finite = finite && std::isfinite(vs[i].x) && std::isfinite(vs[i].y);
+                    finite = finite && Sane(FromB2(vs[i]));
                 }
                 for (size_t i = 0; i < piece.size(); ++i) area += b2Cross(vs[i], vs[(i + 1) % piece.size()]);
                 // Box2D refuses slivers (it would put a 2 m box in their place).
@@ -253,7 +264,8 @@ struct PhysicsWorld {
         c.shapeFailed_ = c.fixtures_.empty();
         if (c.shapeFailed_) {
             Log::Warning("Collider2D on '" + c.gameObject()->name() +
-                         "': its shape has no area at this scale; it takes no part until it has one");
+                         "': its shape has no area, or is out of all bounds, at this scale and place; it takes no "
+                         "part until that changes");
         }
     }
 
@@ -318,10 +330,22 @@ struct PhysicsWorld {
         for (const auto& r : bodies) {
             Rigidbody2D& rb = *r;
             b2Body& body = *rb.body_;
-            if (body.GetType() == b2_staticBody) continue;
+            if (body.GetType() == b2_staticBody || !body.IsEnabled()) continue;
             Transform* t = rb.transform();
             const Vector2 p = FromB2(body.GetPosition());
             const float angle = body.GetAngle() * DEG;
+            if (!Sane(p) || !std::isfinite(angle)) {
+                // Runaway values (a huge force or gravity scale): the body stops where the
+                // transform last stood rather than carry them into the scene.
+                if (!rb.warnedRunaway_)
+                    Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
+                                 "': its motion ran out of bounds; it is stopped where it last stood");
+                rb.warnedRunaway_ = true;
+                body.SetTransform(ToB2(rb.syncedPosition_), rb.syncedAngle_ / DEG);
+                body.SetLinearVelocity({0, 0});
+                body.SetAngularVelocity(0);
+                continue;
+            }
             if (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON) {
                 t->SetPosition({p.x, p.y, t->position().z});
                 rb.syncedPosition_ = static_cast<Vector2>(t->position());
