@@ -258,6 +258,7 @@ TEST_F(Physics2DTest, AHandlerMayDestroyOrDeactivateObjectsInsideTheDispatch) {
         Steps(1);
         const Lines later = Take();
         for (const std::string& line : later) EXPECT_EQ(line.find("Piece"), std::string::npos) << line;
+        probe->hook = nullptr;  // the reset that follows still calls the handlers
     }
 }
 
