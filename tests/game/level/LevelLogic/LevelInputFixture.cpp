@@ -1,0 +1,64 @@
+#include "tests/game/level/LevelLogic/LevelInputFixture.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Template.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/util/Format.h"
+
+namespace levellogic_test {
+
+ENGINE_REGISTER(LevelLogicProbe, "Test.LevelLogicProbe")
+
+Lines& Journal() {
+    static Lines lines;
+    return lines;
+}
+
+void LevelLogicProbe::NoteFloat(float value) {
+    Journal().push_back(GetName() + " " + engine::ToDisplayString(engine::FormatArg(value)));
+}
+
+void LevelLogicProbe::Bind(engine::TypeBuilder<LevelLogicProbe>& b) {
+    b.Method("Note", &LevelLogicProbe::Note).Method("NoteFloat", &LevelLogicProbe::NoteFloat);
+}
+
+void LevelInputTest::SetUp() {
+    WorldTest::SetUp();
+    Journal().clear();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* canvasObject = engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), "Canvas");
+    canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<engine::GraphicRaycaster>();
+}
+
+engine::GameObject* LevelInputTest::Load(const std::string& file) {
+    const auto path = std::filesystem::path(TALLMOOR_SOURCE_DIR) / "tests/fixtures/levellogic" / file;
+    const auto levelTemplate = engine::Template::LoadFile(path);
+    EXPECT_TRUE(levelTemplate.has_value()) << file;
+    if (!levelTemplate) return nullptr;
+    level = levelTemplate->Instantiate(canvas->transform());
+    Frames(1, FRAME);
+    Journal().clear();
+    log.Clear();
+    return level;
+}
+
+engine::GameObject* LevelInputTest::Find(const std::string& path) const {
+    engine::Transform* t = level ? level->transform()->Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->gameObject() : nullptr;
+}
+
+engine::Vector2 LevelInputTest::At(const std::string& path) const {
+    auto* rect = dynamic_cast<engine::RectTransform*>(Find(path)->transform());
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+}  // namespace levellogic_test
