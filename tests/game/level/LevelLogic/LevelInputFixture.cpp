@@ -1,10 +1,13 @@
 #include "tests/game/level/LevelLogic/LevelInputFixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/events/EventSystem.h"
@@ -36,11 +39,43 @@ void LevelInputTest::SetUp() {
     canvasObject->AddComponent<engine::GraphicRaycaster>();
 }
 
-engine::GameObject* LevelInputTest::Load(const std::string& file) {
+namespace {
+
+engine::Json* FindObject(engine::Json& object, const std::string& path) {
+    if (path.empty()) return &object;
+    const auto slash = path.find('/');
+    const std::string name = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (auto& child : object["children"]) {
+        if (child.value("name", "") == name) return FindObject(child, rest);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* LevelInputTest::Load(const std::string& file, const std::vector<Override>& overrides) {
     const auto path = std::filesystem::path(TALLMOOR_SOURCE_DIR) / "tests/fixtures/levellogic" / file;
-    const auto levelTemplate = engine::Template::LoadFile(path);
+    std::ifstream in(path);
+    engine::Json document = engine::Json::parse(in, nullptr, false);
+    EXPECT_FALSE(document.is_discarded()) << file;
+    for (const auto& o : overrides) {
+        engine::Json* object = FindObject(document["root"], o.path);
+        bool done = false;
+        if (object) {
+            for (auto& c : (*object)["components"]) {
+                if (done || c.value("type", "") != o.type) continue;
+                c["fields"][o.field] = o.value;
+                done = true;
+            }
+        }
+        EXPECT_TRUE(done) << o.path << " " << o.type;
+    }
+    const auto levelTemplate = engine::Template::Parse(document.dump(), path.generic_string());
     EXPECT_TRUE(levelTemplate.has_value()) << file;
     if (!levelTemplate) return nullptr;
+    // A table's next case starts on a level of its own.
+    if (level) engine::DestroyImmediate(level);
     level = levelTemplate->Instantiate(canvas->transform());
     Frames(1, FRAME);
     Journal().clear();

@@ -38,9 +38,15 @@ protected:
 
     void SetUp() override;
 
-    // The fixture template `file` under the canvas; one frame later (start steps done),
-    // with the journal and the log emptied.
-    engine::GameObject* Load(const std::string& file);
+    // An authored field value that replaces the file's: on the object at `path` (names from
+    // the root down, "" for the root), in its first component of `type`.
+    struct Override {
+        std::string path, type, field;
+        engine::Json value;
+    };
+    // The fixture template `file` (with `overrides` applied) under the canvas, in place of
+    // the level loaded before; one frame later (start steps done), with the journal and the log emptied.
+    engine::GameObject* Load(const std::string& file, const std::vector<Override>& overrides = {});
     // A descendant of the loaded level by path, and a component on it.
     engine::GameObject* Find(const std::string& path) const;
     template <class T>
