@@ -76,10 +76,10 @@ engine::GameObject* LevelInputTest::Load(const std::string& file, const std::vec
     if (!levelTemplate) return nullptr;
     // A table's next case starts on a level of its own.
     if (level) engine::DestroyImmediate(level);
+    log.Clear();
     level = levelTemplate->Instantiate(canvas->transform());
     Frames(1, FRAME);
     Journal().clear();
-    log.Clear();
     return level;
 }
 

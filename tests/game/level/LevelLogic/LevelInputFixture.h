@@ -45,7 +45,8 @@ protected:
         engine::Json value;
     };
     // The fixture template `file` (with `overrides` applied) under the canvas, in place of
-    // the level loaded before; one frame later (start steps done), with the journal and the log emptied.
+    // the level loaded before; one frame later (start steps done), with the journal emptied
+    // and the log holding what the level said since its creation.
     engine::GameObject* Load(const std::string& file, const std::vector<Override>& overrides = {});
     // A descendant of the loaded level by path, and a component on it.
     engine::GameObject* Find(const std::string& path) const;
