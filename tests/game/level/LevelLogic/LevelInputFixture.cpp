@@ -16,6 +16,7 @@
 namespace levellogic_test {
 
 ENGINE_REGISTER(LevelLogicProbe, "Test.LevelLogicProbe")
+ENGINE_REGISTER(LevelLogicDragProbe, "Test.LevelLogicDragProbe")
 
 Lines& Journal() {
     static Lines lines;

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/events/EventInterfaces.h"
 #include "tests/support/WorldTest.h"
 
 namespace levellogic_test {
@@ -29,6 +30,13 @@ public:
     // "name value", for events that pass a float.
     void NoteFloat(float value);
     static void Bind(engine::TypeBuilder<LevelLogicProbe>& b);
+};
+
+// A drag handler that does nothing: an object that takes drags for the event system.
+class LevelLogicDragProbe : public engine::MonoBehaviour, public engine::IDragHandler {
+    ENGINE_OBJECT(LevelLogicDragProbe, engine::MonoBehaviour)
+public:
+    void OnDrag(engine::PointerEventData&) override {}
 };
 
 class LevelInputTest : public testing_support::WorldTest {
