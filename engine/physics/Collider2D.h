@@ -3,6 +3,7 @@
 // object's position in local units and scaled with the object. It rides on the nearest
 // rigid body at or above its object, or stands still as a static collider when there is
 // none. It takes part while the component is enabled and its object active.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,11 @@ private:
     Vector2 syncedPosition_;  // of its own static body
     float syncedAngle_ = 0;
     bool shapeFailed_ = false;  // warned once; tried again when the shape changes
+    // Which contact handlers the object has, as of its components last seen.
+    size_t handlersSeenCount_ = 0;
+    const Component* handlersSeenLast_ = nullptr;
+    bool hasTriggerHandlers_ = false;
+    bool hasCollisionHandlers_ = false;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -27,6 +27,10 @@ constexpr float DEG = 180.0f / 3.14159265358979f;
 constexpr float POSITION_EPSILON = 1e-3f;
 constexpr float ANGLE_EPSILON = 1e-3f;
 constexpr int MOUSE_ID = -1;
+// Beyond this a pose or a shape is not a level's: Box2D would lose all precision on it.
+constexpr float FAR_PIXELS = 1e7f;
+
+bool Sane(Vector2 v) { return std::fabs(v.x) < FAR_PIXELS && std::fabs(v.y) < FAR_PIXELS; }
 
 b2Vec2 ToB2(Vector2 pixels) { return {pixels.x / PPM, pixels.y / PPM}; }
 Vector2 FromB2(b2Vec2 metres) { return {metres.x * PPM, metres.y * PPM}; }
@@ -39,7 +43,18 @@ float AngleDelta(float a, float b) {
     return d;
 }
 
-float WorldAngle(const Transform& t) { return t.rotation().EulerAngles().z; }
+// The angle about z in world space. In a flat tree (no turns about x or y) it is the sum
+// of the stored local angles, which spares a rotation per body and step.
+float WorldAngle(const Transform& t) {
+    float sum = 0;
+    for (const Transform* at = &t; at; at = at->parent()) {
+        const Vector3 e = at->localEulerAngles();
+        if (e.x != 0 || e.y != 0) return t.rotation().EulerAngles().z;
+        sum += e.z;
+    }
+    sum = std::fmod(sum, 360.0f);
+    return sum < 0 ? sum + 360.0f : sum;
+}
 
 // Triggers are found by the overlap pass, not by Box2D's contacts.
 class NoSensorContacts : public b2ContactFilter {
@@ -95,21 +110,28 @@ struct PhysicsWorld {
         Transform* t = rb.transform();
         const Vector2 p = static_cast<Vector2>(t->position());
         const float angle = WorldAngle(*t);
+        const bool sane = Sane(p) && std::isfinite(angle);
         if (!rb.body_) {
             b2BodyDef def;
-            def.position = ToB2(p);
-            def.angle = angle / DEG;
+            def.position = sane ? ToB2(p) : b2Vec2{0, 0};
+            def.angle = sane ? angle / DEG : 0;
             def.linearVelocity = ToB2(rb.velocity_);
             def.angularVelocity = rb.angularVelocity_ / DEG;
             rb.body_ = World().CreateBody(&def);
             rb.syncedPosition_ = p;
             rb.syncedAngle_ = angle;
-        } else if (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
-                   std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON) {
+        } else if (sane && (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
+                            std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON)) {
             rb.body_->SetTransform(ToB2(p), angle / DEG);
             rb.body_->SetAwake(true);
             rb.syncedPosition_ = p;
             rb.syncedAngle_ = angle;
+        }
+        if (rb.body_->IsEnabled() != sane) {
+            if (!sane)
+                Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
+                             "': its transform lies out of all bounds; it takes no part until it comes back");
+            rb.body_->SetEnabled(sane);
         }
         b2Body& body = *rb.body_;
         const b2BodyType type = rb.bodyType == RigidbodyType2D::Static      ? b2_staticBody
@@ -216,7 +238,7 @@ struct PhysicsWorld {
             b2CircleShape shape;
             shape.m_p = toBody({0, 0});
             shape.m_radius = outline.radius * std::max(std::fabs(s.x), std::fabs(s.y)) / PPM;
-            if (shape.m_radius > b2_linearSlop && std::isfinite(shape.m_radius)) {
+            if (shape.m_radius > b2_linearSlop && shape.m_radius < FAR_PIXELS / PPM && Sane(FromB2(shape.m_p))) {
                 def.shape = &shape;
                 c.fixtures_.push_back(body.CreateFixture(&def));
             }
@@ -228,7 +250,7 @@ struct PhysicsWorld {
                 bool finite = true;
                 for (size_t i = 0; i < piece.size(); ++i) {
                     vs[i] = toBody(piece[i]);
-                    finite = finite && std::isfinite(vs[i].x) && std::isfinite(vs[i].y);
+                    finite = finite && Sane(FromB2(vs[i]));
                 }
                 for (size_t i = 0; i < piece.size(); ++i) area += b2Cross(vs[i], vs[(i + 1) % piece.size()]);
                 // Box2D refuses slivers (it would put a 2 m box in their place).
@@ -242,7 +264,8 @@ struct PhysicsWorld {
         c.shapeFailed_ = c.fixtures_.empty();
         if (c.shapeFailed_) {
             Log::Warning("Collider2D on '" + c.gameObject()->name() +
-                         "': its shape has no area at this scale; it takes no part until it has one");
+                         "': its shape has no area, or is out of all bounds, at this scale and place; it takes no "
+                         "part until that changes");
         }
     }
 
@@ -307,10 +330,22 @@ struct PhysicsWorld {
         for (const auto& r : bodies) {
             Rigidbody2D& rb = *r;
             b2Body& body = *rb.body_;
-            if (body.GetType() == b2_staticBody) continue;
+            if (body.GetType() == b2_staticBody || !body.IsEnabled()) continue;
             Transform* t = rb.transform();
             const Vector2 p = FromB2(body.GetPosition());
             const float angle = body.GetAngle() * DEG;
+            if (!Sane(p) || !std::isfinite(angle)) {
+                // Runaway values (a huge force or gravity scale): the body stops where the
+                // transform last stood rather than carry them into the scene.
+                if (!rb.warnedRunaway_)
+                    Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
+                                 "': its motion ran out of bounds; it is stopped where it last stood");
+                rb.warnedRunaway_ = true;
+                body.SetTransform(ToB2(rb.syncedPosition_), rb.syncedAngle_ / DEG);
+                body.SetLinearVelocity({0, 0});
+                body.SetAngularVelocity(0);
+                continue;
+            }
             if (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON) {
                 t->SetPosition({p.x, p.y, t->position().z});
                 rb.syncedPosition_ = static_cast<Vector2>(t->position());
@@ -406,11 +441,14 @@ struct PhysicsWorld {
         size_t i = 0, j = 0;
         while (i < current.size() || j < found.size()) {
             if (j == found.size() || (i < current.size() && current[i] < found[j])) {
-                events.push_back({Kind::Exit, current[i++]});
+                if (Heard(current[i])) events.push_back({Kind::Exit, current[i]});
+                ++i;
             } else if (i == current.size() || found[j] < current[i]) {
-                events.push_back({Kind::Enter, found[j++]});
+                if (Heard(found[j])) events.push_back({Kind::Enter, found[j]});
+                ++j;
             } else {
-                events.push_back({Kind::Stay, found[j++]});
+                if (Heard(found[j])) events.push_back({Kind::Stay, found[j]});
+                ++j;
                 ++i;
             }
         }
@@ -431,16 +469,14 @@ struct PhysicsWorld {
             ended.push_back(std::move(p));
             return true;
         });
-        for (const Pair& p : ended) Deliver(Kind::Exit, p);
+        for (const Pair& p : ended)
+            if (Heard(p)) Deliver(Kind::Exit, p);
     }
 
     // --- Handlers ------------------------------------------------------------------
 
     template <class H, class F>
     static void CallHandlers(GameObject& go, const char* where, F&& call) {
-        bool any = false;
-        for (const auto& c : go.components()) any = any || dynamic_cast<H*>(c.get()) != nullptr;
-        if (!any) return;
         // A handler may add or destroy components.
         std::vector<Ref<Component>> handlers;
         for (const auto& c : go.components())
@@ -452,6 +488,28 @@ struct PhysicsWorld {
         }
     }
 
+    // Whether the collider's object has trigger or collision handlers, looked at again
+    // when its components change.
+    static bool HasHandlers(Collider2D& c, bool trigger) {
+        const auto& components = c.gameObject()->components();
+        const Component* last = components.empty() ? nullptr : components.back().get();
+        if (c.handlersSeenCount_ != components.size() || c.handlersSeenLast_ != last) {
+            c.handlersSeenCount_ = components.size();
+            c.handlersSeenLast_ = last;
+            c.hasTriggerHandlers_ = c.hasCollisionHandlers_ = false;
+            for (const auto& comp : components) {
+                c.hasTriggerHandlers_ = c.hasTriggerHandlers_ || dynamic_cast<ITrigger2DHandler*>(comp.get());
+                c.hasCollisionHandlers_ = c.hasCollisionHandlers_ || dynamic_cast<ICollision2DHandler*>(comp.get());
+            }
+        }
+        return trigger ? c.hasTriggerHandlers_ : c.hasCollisionHandlers_;
+    }
+    static bool Heard(const Pair& p) {
+        Collider2D* a = p.a.Get();
+        Collider2D* b = p.b.Get();
+        return a && b && (HasHandlers(*a, p.trigger) || HasHandlers(*b, p.trigger));
+    }
+
     void Deliver(Kind kind, const Pair& p) {
         for (int side = 0; side < 2; ++side) {
             Collider2D* self = (side == 0 ? p.a : p.b).Get();
@@ -459,6 +517,7 @@ struct PhysicsWorld {
             if (!self || !other) return;
             GameObject* go = self->gameObject();
             if (kind != Kind::Exit && !go->activeInHierarchy()) continue;
+            if (!HasHandlers(*self, p.trigger)) continue;
             if (p.trigger) {
                 CallHandlers<ITrigger2DHandler>(*go, "OnTrigger2D", [&](ITrigger2DHandler& h) {
                     if (!p.a || !p.b) return;
@@ -486,6 +545,13 @@ struct PhysicsWorld {
     }
 
     // --- Queries -------------------------------------------------------------------
+
+    static bool Holds(const Collider2D& c, Vector2 point) {
+        const b2Vec2 p = ToB2(point);
+        for (const b2Fixture* f : c.fixtures_)
+            if (f->TestPoint(p)) return true;
+        return false;
+    }
 
     static bool InMask(const Collider2D& c, int mask) {
         const int layer = c.gameObject()->layer;
@@ -550,7 +616,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     float bestZ = 0;
     for (const auto& r : w.colliders) {
         Collider2D& c = *r;
-        if (!PhysicsWorld::InMask(c, layerMask) || !c.OverlapPoint(point)) continue;
+        if (!PhysicsWorld::InMask(c, layerMask) || !PhysicsWorld::Holds(c, point)) continue;
         const float z = c.transform()->position().z;
         if (!best || z <= bestZ) {
             best = &c;
@@ -561,10 +627,8 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-    const b2Vec2 p = ToB2(point);
-    for (const b2Fixture* f : fixtures_)
-        if (f->TestPoint(p)) return true;
-    return false;
+    W().Sync();
+    return PhysicsWorld::Holds(*this, point);
 }
 
 void Physics2D::SyncTransforms() { W().Sync(); }

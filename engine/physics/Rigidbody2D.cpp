@@ -43,7 +43,11 @@ void Rigidbody2D::SetPosition(Vector2 value) {
         return;
     }
     transform()->SetPosition({value.x, value.y, transform()->position().z});
-    // The next step sees the transform moved and takes the body there.
+    if (body_) {
+        syncedPosition_ = static_cast<Vector2>(transform()->position());
+        body_->SetTransform({syncedPosition_.x / PPM, syncedPosition_.y / PPM}, body_->GetAngle());
+        body_->SetAwake(true);
+    }
 }
 
 float Rigidbody2D::rotation() const {
@@ -57,6 +61,11 @@ void Rigidbody2D::SetRotation(float degrees) {
     const float parent = transform()->parent() ? transform()->parent()->rotation().EulerAngles().z : 0.0f;
     e.z = degrees - parent;
     transform()->SetLocalEulerAngles(e);
+    if (body_) {
+        syncedAngle_ = degrees;
+        body_->SetTransform(body_->GetPosition(), degrees / DEG);
+        body_->SetAwake(true);
+    }
 }
 
 Vector2 Rigidbody2D::velocity() const {

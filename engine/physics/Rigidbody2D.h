@@ -63,6 +63,7 @@ private:
     Vector2 moveTarget_;
     Vector2 force_;
     Vector2 impulse_;
+    bool warnedRunaway_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // pose sync, contact handlers, queries and presses on colliders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -128,6 +129,9 @@ TEST_F(Physics2DTest, PosesSyncBothWays) {
     EXPECT_NEAR(go->transform()->position().y, 300, 1e-3f);
     EXPECT_EQ(go->transform()->position().z, 7) << "depth is the transform's own";
 
+    rb->SetPosition({50, 60});
+    EXPECT_NEAR(rb->position().x, 50, 1e-3f) << "the body is moved at once";
+    EXPECT_NEAR(go->transform()->position().y, 60, 1e-3f);
     rb->angularDrag = 0;
     rb->SetAngularVelocity(90);
     go->transform()->SetLocalEulerAngles({10, 20, 0});
@@ -343,6 +347,22 @@ TEST_F(Physics2DTest, ABodyWithoutAreaWarnsOnceAndTakesNoPart) {
     EXPECT_FALSE(Physics2D::OverlapPoint({150, 250}));
     EXPECT_EQ(Physics2D::Raycast({150, 400}, {0, -1}).point.y, 100);
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
+}
+
+TEST_F(Physics2DTest, RunawayOrFarAwayBodiesWarnOnceAndStayFinite) {
+    Rigidbody2D* rocket = Body(Box("Rocket", {100, 100}, {10, 10}), RigidbodyType2D::Dynamic);
+    rocket->gravityScale = 3e38f;
+    Rigidbody2D* lost = Body(Box("Lost", {100, 300}, {10, 10}), RigidbodyType2D::Dynamic);
+    lost->transform()->SetPosition({1e30f, 0});
+    Steps(5);
+    const Vector3 p = rocket->transform()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "the runaway stops where it last stood";
+    EXPECT_EQ(log.Count(LogType::Warning), 3u) << "one for the runaway, one for the far body, one for its shape";
+    lost->transform()->SetPosition({100, 300});
+    lost->GetComponent<BoxCollider2D>()->size = {20, 20};
+    Steps(1);
+    EXPECT_LT(lost->transform()->position().y, 300) << "back in bounds, it falls";
+    EXPECT_EQ(log.Count(LogType::Warning), 3u);
 }
 
 }  // namespace
