@@ -41,6 +41,8 @@ protected:
     void SetUp() override {
         LevelInputTest::SetUp();
         Load("LevelLogic_Movers.prefab");
+        EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 0u)
+            << "every authored field is known";
     }
     Vector2 Ball() const { return Get<engine::Rigidbody2D>("Ball")->position(); }
     Vector2 ProVelocity() const { return Get<engine::Rigidbody2D>("ProBall")->velocity(); }

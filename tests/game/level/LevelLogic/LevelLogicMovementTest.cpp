@@ -35,6 +35,8 @@ protected:
     void SetUp() override {
         LevelInputTest::SetUp();
         Load("LevelLogic_Moves.prefab");
+        EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 0u)
+            << "every authored field is known";
         mover = Get<LevelLogicTriggerMove>("Mover");
         dial = Get<LevelLogicTriggerMoveRotation>("Dial");
     }

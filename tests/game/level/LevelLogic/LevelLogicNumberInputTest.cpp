@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         LevelInputTest::SetUp();
         Load("LevelLogic_Numbers.prefab");
+        EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 0u)
+            << "every authored field is known";
     }
     LevelLogicButtonNumberInput1* Counter() const { return Get<LevelLogicButtonNumberInput1>("Counter"); }
     LevelLogicButtonNumberInput2* Keypad() const { return Get<LevelLogicButtonNumberInput2>("Keypad"); }

@@ -22,6 +22,8 @@ protected:
     void SetUp() override {
         LevelInputTest::SetUp();
         Load("LevelLogic_Pinch.prefab");
+        EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 0u)
+            << "every authored field is known";
     }
     // Fingers 1 and 2 down `from` pixels apart about the centre of `path`, then moved to
     // `to` apart (and shifted by `shift`), one finger a frame; the fingers stay down.
