@@ -46,7 +46,7 @@ private:
     void Down();
     void Up();
 
-    // The move ordered last and the fixed step count it was ordered at: a frame without a
+    // The move ordered last and the fixed time it was ordered at: a frame without a
     // physics step has not moved the body yet, so the next frame goes on from that move.
     engine::Vector2 ordered_;
     float orderedAt_ = -1;

@@ -55,9 +55,7 @@ engine::Routine LevelLogicTriggerMove::MoveRoutine(engine::Vector3 distance, flo
 }
 
 void LevelLogicTriggerMove::Shift(engine::Vector3 delta) {
-    // A copy: a follower is never added mid-move, but a listener elsewhere may edit the list.
-    const auto follow = followList;
-    for (const auto& t : follow) {
+    for (const auto& t : followList) {
         if (engine::Transform* f = t.Get()) f->SetPosition(f->position() + delta);
     }
 }
