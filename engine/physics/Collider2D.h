@@ -57,7 +57,8 @@ private:
     std::uint64_t attachEpoch_ = 0;
     const Transform* attachParent_ = nullptr;
     std::vector<float> builtKey_;
-    Vector2 syncedPosition_;  // of its own static body
+    std::vector<float> placementKey_;  // the part of the key its transforms give
+    Vector2 syncedPosition_;           // of its own static body
     float syncedAngle_ = 0;
     bool shapeFailed_ = false;  // warned once; tried again when the shape changes
     // Which contact handlers the object has, as of its components last seen.

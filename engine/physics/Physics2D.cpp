@@ -94,6 +94,11 @@ struct PhysicsWorld {
     std::vector<Event> events;  // scratch of a step
     std::vector<float> key;     // scratch
     std::vector<b2Fixture*> candidates;
+    // Transforms as of the last sync or write-back: while no transform changed anywhere,
+    // no pose needs reading.
+    std::uint64_t placementSeen = 0;
+    bool placementsMoved = true;
+    int touching = 0;
     std::map<int, Ref<GameObject>> pressed;  // by finger id, MOUSE_ID for the mouse
 
     b2World& World() {
@@ -107,31 +112,33 @@ struct PhysicsWorld {
     // --- Taking up changes ---------------------------------------------------------
 
     void SyncBody(Rigidbody2D& rb) {
-        Transform* t = rb.transform();
-        const Vector2 p = static_cast<Vector2>(t->position());
-        const float angle = WorldAngle(*t);
-        const bool sane = Sane(p) && std::isfinite(angle);
-        if (!rb.body_) {
-            b2BodyDef def;
-            def.position = sane ? ToB2(p) : b2Vec2{0, 0};
-            def.angle = sane ? angle / DEG : 0;
-            def.linearVelocity = ToB2(rb.velocity_);
-            def.angularVelocity = rb.angularVelocity_ / DEG;
-            rb.body_ = World().CreateBody(&def);
-            rb.syncedPosition_ = p;
-            rb.syncedAngle_ = angle;
-        } else if (sane && (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
-                            std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON)) {
-            rb.body_->SetTransform(ToB2(p), angle / DEG);
-            rb.body_->SetAwake(true);
-            rb.syncedPosition_ = p;
-            rb.syncedAngle_ = angle;
-        }
-        if (rb.body_->IsEnabled() != sane) {
-            if (!sane)
-                Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
-                             "': its transform lies out of all bounds; it takes no part until it comes back");
-            rb.body_->SetEnabled(sane);
+        if (!rb.body_ || placementsMoved) {
+            Transform* t = rb.transform();
+            const Vector2 p = static_cast<Vector2>(t->position());
+            const float angle = WorldAngle(*t);
+            const bool sane = Sane(p) && std::isfinite(angle);
+            if (!rb.body_) {
+                b2BodyDef def;
+                def.position = sane ? ToB2(p) : b2Vec2{0, 0};
+                def.angle = sane ? angle / DEG : 0;
+                def.linearVelocity = ToB2(rb.velocity_);
+                def.angularVelocity = rb.angularVelocity_ / DEG;
+                rb.body_ = World().CreateBody(&def);
+                rb.syncedPosition_ = p;
+                rb.syncedAngle_ = angle;
+            } else if (sane && (Vector2::Distance(p, rb.syncedPosition_) > POSITION_EPSILON ||
+                                std::fabs(AngleDelta(angle, rb.syncedAngle_)) > ANGLE_EPSILON)) {
+                rb.body_->SetTransform(ToB2(p), angle / DEG);
+                rb.body_->SetAwake(true);
+                rb.syncedPosition_ = p;
+                rb.syncedAngle_ = angle;
+            }
+            if (rb.body_->IsEnabled() != sane) {
+                if (!sane)
+                    Log::Warning("Rigidbody2D on '" + rb.gameObject()->name() +
+                                 "': its transform lies out of all bounds; it takes no part until it comes back");
+                rb.body_->SetEnabled(sane);
+            }
         }
         b2Body& body = *rb.body_;
         const b2BodyType type = rb.bodyType == RigidbodyType2D::Static      ? b2_staticBody
@@ -161,7 +168,9 @@ struct PhysicsWorld {
         if (c.attachEpoch_ != attachEpoch || c.attachParent_ != parent) {
             c.attachEpoch_ = attachEpoch;
             c.attachParent_ = parent;
-            c.attached_ = c.gameObject()->GetComponentInParent<Rigidbody2D>(true);
+            Rigidbody2D* found = c.gameObject()->GetComponentInParent<Rigidbody2D>(true);
+            if (found != c.attached_.Get()) c.placementKey_.clear();
+            c.attached_ = Ref<Rigidbody2D>(found);
         }
         return c.attached_.Get();
     }
@@ -169,14 +178,20 @@ struct PhysicsWorld {
     void WriteKey(Collider2D& c, Rigidbody2D* rb) {
         key.clear();
         c.AppendShapeKey(key);
-        const Transform* t = c.transform();
-        const Vector3 s = t->lossyScale();
-        key.insert(key.end(), {c.offset.x, c.offset.y, s.x, s.y, c.isTrigger ? 1.0f : 0.0f});
-        if (rb && rb->transform() != t) {
-            // A collider below its body: where it sits on the body.
-            const Vector3 local = rb->transform()->InverseTransformPoint(t->position());
-            key.insert(key.end(), {local.x, local.y, AngleDelta(WorldAngle(*t), WorldAngle(*rb->transform()))});
+        key.insert(key.end(), {c.offset.x, c.offset.y, c.isTrigger ? 1.0f : 0.0f});
+        if (placementsMoved || c.placementKey_.empty()) {
+            c.placementKey_.clear();
+            const Transform* t = c.transform();
+            const Vector3 s = t->lossyScale();
+            c.placementKey_.insert(c.placementKey_.end(), {s.x, s.y});
+            if (rb && rb->transform() != t) {
+                // A collider below its body: where it sits on the body.
+                const Vector3 local = rb->transform()->InverseTransformPoint(t->position());
+                c.placementKey_.insert(c.placementKey_.end(),
+                                       {local.x, local.y, AngleDelta(WorldAngle(*t), WorldAngle(*rb->transform()))});
+            }
         }
+        key.insert(key.end(), c.placementKey_.begin(), c.placementKey_.end());
     }
 
     void SyncCollider(Collider2D& c) {
@@ -190,7 +205,7 @@ struct PhysicsWorld {
                 return;
             }
             if (c.ownsBody_) DropShape(c, false);
-        } else {
+        } else if (!c.ownsBody_ || placementsMoved) {
             Transform* t = c.transform();
             const Vector2 p = static_cast<Vector2>(t->position());
             const float angle = WorldAngle(*t);
@@ -209,6 +224,8 @@ struct PhysicsWorld {
             }
             c.syncedPosition_ = p;
             c.syncedAngle_ = angle;
+            target = c.body_;
+        } else {
             target = c.body_;
         }
         WriteKey(c, rb);
@@ -280,6 +297,7 @@ struct PhysicsWorld {
         c.body_ = nullptr;
         c.ownsBody_ = false;
         c.builtKey_.clear();
+        c.placementKey_.clear();
         if (exits) EndPairsOf(c.GetInstanceID());
     }
 
@@ -287,9 +305,11 @@ struct PhysicsWorld {
         World();
         std::erase_if(bodies, [](const Ref<Rigidbody2D>& r) { return !r; });
         std::erase_if(colliders, [](const Ref<Collider2D>& r) { return !r; });
+        placementsMoved = Transform::placementVersion() != placementSeen;
         for (const auto& r : bodies) SyncBody(*r);
         for (const auto& r : colliders) SyncCollider(*r);
         for (const auto& r : bodies) ApplyMass(*r);
+        placementSeen = Transform::placementVersion();
     }
 
     // --- Stepping ------------------------------------------------------------------
@@ -322,6 +342,8 @@ struct PhysicsWorld {
             m.rb->hasMove_ = false;
         }
         WriteBack();
+        // Its own writes are in step with the bodies already.
+        placementSeen = Transform::placementVersion();
         Collect();
         Dispatch();
     }
@@ -365,6 +387,7 @@ struct PhysicsWorld {
 
     void Collect() {
         found.clear();
+        touching = 0;
         const auto add = [&](Collider2D* a, Collider2D* b, bool trigger) -> Pair& {
             if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
             Pair p;
@@ -383,6 +406,9 @@ struct PhysicsWorld {
             Collider2D* ca = ColliderOf(fa);
             Collider2D* cb = ColliderOf(fb);
             if (ca == cb) continue;
+            touching += 1;
+            // A contact no handler hears is Box2D's business only.
+            if (!HasHandlers(*ca, false) && !HasHandlers(*cb, false)) continue;
             const bool flipped = ca->GetInstanceID() > cb->GetInstanceID();
             Pair& p = add(ca, cb, false);
             b2WorldManifold wm;
@@ -417,7 +443,8 @@ struct PhysicsWorld {
                     if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
                                        g->GetBody()->GetTransform()))
                         continue;
-                    add(&trigger, other, true);
+                    touching += 1;
+                    if (HasHandlers(trigger, true) || HasHandlers(*other, true)) add(&trigger, other, true);
                 }
             }
         }
@@ -683,12 +710,14 @@ void Physics2D::Reset() {
     w.colliders.clear();
     w.current.clear();
     w.found.clear();
+    w.touching = 0;
+    w.placementSeen = 0;
     w.pressed.clear();
     w.gravity = {0, -9.81f * PPM};
     w.attachEpoch += 1;
 }
 
-int Physics2D::ContactCount() { return static_cast<int>(W().current.size()); }
+int Physics2D::ContactCount() { return W().touching; }
 
 void Physics2D::Register(Collider2D* collider) {
     auto& list = W().colliders;

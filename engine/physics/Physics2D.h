@@ -12,7 +12,8 @@
 // overlap needs a rigid body (any type) on one side. Each step every touching pair gets
 // enter (first step), stay (each later step) or exit (the step it ends, or at once when one
 // collider is disabled or destroyed), to every handler component on each side's object,
-// disabled components included.
+// disabled components included. Pairs that no handler hears are not followed, so a handler
+// added during a contact hears it enter then.
 //
 // Queries (Raycast, OverlapPoint) see the transforms as they stand: they take up pending
 // changes first. A ray that starts inside a collider does not report that collider; it
@@ -64,7 +65,8 @@ public:
     // A fresh world (after the scene's objects are gone).
     static void Reset();
 
-    // Solid contacts and trigger overlaps live after the last step, for tests and benches.
+    // Touching solid contacts (one per pair of shapes) and trigger overlaps after the last
+    // step, for tests and benches.
     static int ContactCount();
 
 private:

@@ -31,6 +31,9 @@ public:
     // Kept up to date by SetActive and SetParent: the frame asks it of every behaviour.
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
+    // True from the start of its destruction on: a disable hook tells a teardown from a
+    // deactivation by it.
+    bool destroying() const { return destroying_; }
 
     std::string tag = "Untagged";
     int layer = 0;

@@ -332,6 +332,29 @@ TEST_F(Physics2DTest, APressOnAColliderIsHeardThereAndItsReleaseToo) {
     EXPECT_EQ(Take(), Lines{}) << "a press on nothing";
 }
 
+TEST_F(Physics2DTest, ShapesFollowTheirBodyAndTheirScale) {
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0, 500});
+    Rigidbody2D* rb = Body(cart, RigidbodyType2D::Dynamic);
+    GameObject* wheel = Box("Wheel", {0, 0}, {20, 20});
+    wheel->transform()->SetParent(cart->transform(), false);
+    wheel->transform()->SetLocalPosition({100, 0, 0});
+    EXPECT_EQ(Physics2D::Raycast({100, 1000}, {0, -1}).collider->gameObject(), wheel) << "on the body, at its place";
+    EXPECT_EQ(wheel->GetComponent<Collider2D>()->attachedRigidbody(), rb);
+    Steps(10);
+    const float y = cart->transform()->position().y;
+    EXPECT_LT(y, 500);
+    EXPECT_NEAR(Physics2D::Raycast({100, 1000}, {0, -1}).point.y, y + 10, 0.05f) << "it fell with the body";
+
+    // Scaled while it takes no part: it comes back at its new size.
+    GameObject* pad = Box("Pad", {500, 0}, {10, 10});
+    pad->SetActive(false);
+    pad->transform()->SetLocalScale({4, 4, 1});
+    Steps(1);
+    pad->SetActive(true);
+    EXPECT_NEAR(Physics2D::Raycast({400, 0}, {1, 0}).point.x, 480, 0.05f);
+}
+
 TEST_F(Physics2DTest, ABodyWithoutAreaWarnsOnceAndTakesNoPart) {
     GameObject* flat = Box("Flat", {0, 0}, {0, 10});
     auto* poly = GameObject::Create("Poly")->AddComponent<PolygonCollider2D>();

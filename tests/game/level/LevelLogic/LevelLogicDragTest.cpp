@@ -272,6 +272,17 @@ TEST_F(LevelLogicDragTest, ADragEndsOnceWhenItsObjectOrComponentStopsBeingLive) 
     }
 }
 
+TEST_F(LevelLogicDragTest, ALevelDestroyedMidDragRaisesNoEnd) {
+    Down(0, {200, 400});
+    Move(0, {240, 400});
+    EXPECT_EQ(Take(), Lines{"start Piece"});
+    engine::Destroy(level);
+    Frames(1);
+    Up(0, {240, 400});
+    EXPECT_EQ(Take(), Lines{}) << "a reset runs no level logic on the way out";
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+}
+
 TEST_F(LevelLogicDragTest, RevertMidDragMovesBackWhileTheDragGoesOn) {
     Input::MouseDown(0, {200, 400});
     Frames(1);

@@ -86,6 +86,11 @@ void LevelLogicMouseDragMove::OnPointerUp(engine::PointerEventData& eventData) {
 void LevelLogicMouseDragMove::OnDisable() {
     // The releases of the held pointers will not reach a component that is not live.
     pointerId.clear();
+    // A level torn down mid-drag (a reset) ends nothing: its checks must not run on the way out.
+    if (gameObject()->destroying()) {
+        dragging = false;
+        return;
+    }
     if (dragging) EndDrag();
 }
 

@@ -6,7 +6,8 @@
 // first, in local units, axis locks applied). Releasing the last held pointer ends it:
 // the objects swap back, dragEndEvent carries the transform, and by default the object
 // returns to its start. A drag whose component or object stops being live ends there, as
-// if released, so a level never waits for a release that cannot come.
+// if released, so a level never waits for a release that cannot come; a drag whose level is
+// destroyed just stops.
 #include <set>
 #include <vector>
 
