@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/World.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicButtonMoveController.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicButtonMoveControllerPro.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicButtonNoDrag.h"
@@ -133,6 +134,15 @@ TEST_F(LevelLogicButtonMoverTest, AButtonDeactivatedWhileHeldIsReleasedOnce) {
     Find("ProUp")->SetActive(true);
     Up(1, At("ProUp"));
     EXPECT_EQ(TakeFramed().events, Lines({"pro down", "pro up"}));
+}
+
+TEST_F(LevelLogicButtonMoverTest, ALevelTornDownWithButtonsHeldEndsNoHold) {
+    Down(1, At("Up"));
+    Down(2, At("ProUp"));
+    EXPECT_EQ(TakeFramed().events, Lines({"down", "pro down"}));
+    engine::DestroyImmediate(level);  // a reset
+    level = nullptr;
+    EXPECT_EQ(TakeFramed().events, Lines{});
 }
 
 TEST_F(LevelLogicButtonMoverTest, MoreThanFourButtonsIsOneWarning) {

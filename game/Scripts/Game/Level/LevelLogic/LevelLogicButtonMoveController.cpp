@@ -70,7 +70,8 @@ void LevelLogicButtonMoveController::Down() {
 }
 
 void LevelLogicButtonMoveController::Up() {
-    if (downAmount-- == 1) upEvent.Invoke();
+    // A level torn down with a button held (a reset) ends no hold: nothing may judge it.
+    if (downAmount-- == 1 && !gameObject()->destroying()) upEvent.Invoke();
 }
 
 }  // namespace Tallmoor

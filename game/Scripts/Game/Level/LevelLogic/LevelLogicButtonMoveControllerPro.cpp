@@ -83,7 +83,8 @@ void LevelLogicButtonMoveControllerPro::Down(size_t index) {
 void LevelLogicButtonMoveControllerPro::Up(size_t index) {
     if (index >= vectorData.size()) return;
     Button* button = vectorData[index].button.Get();
-    if (!button || button->downAmount-- != 1) return;
+    // A level torn down with a button held (a reset) ends no hold: nothing may judge it.
+    if (!button || button->downAmount-- != 1 || gameObject()->destroying()) return;
     upEvent.Invoke();
 }
 

@@ -6,6 +6,7 @@
 //
 // A button whose object goes inactive (or is destroyed) while pressed is released at once,
 // with its onUp, once per pointer inside; those pointers' later exits are not counted again.
+// The movers raise no up event of their own for a release while their level is torn down.
 #include <vector>
 
 #include "engine/animation/Animator.h"
