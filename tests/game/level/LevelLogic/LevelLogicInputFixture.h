@@ -26,13 +26,22 @@ class LevelLogicInputTest : public testing_support::PhoneTest {
 protected:
     void SetUp() override {
         PhoneTest::SetUp();
+        MakeStage();
+        journal.clear();
+        log.Clear();
+    }
+    // A fresh world inside one test (a table of cases), with its canvas again.
+    void Rebuild() {
+        engine::Engine::ResetWorld();
+        MakeStage();
+        journal.clear();
+    }
+    void MakeStage() {
         auto* canvasObject = engine::GameObject::CreateWith(engine::TypeOf<engine::RectTransform>(), "Canvas");
         canvasObject->AddComponent<engine::Canvas>();
         canvasObject->AddComponent<engine::GraphicRaycaster>();
         canvas = static_cast<engine::RectTransform*>(canvasObject->transform());
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        journal.clear();
-        log.Clear();
     }
 
     // A rectangle of `size` with its centre at the screen point `centre`.
