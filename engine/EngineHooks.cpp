@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/events/EventSystem.h"
 
@@ -20,6 +21,12 @@ void InstallEngineHooks() {
     Engine::AddPhaseHook(EnginePhase::Input, HookPriority::PointerEvents, "EventSystem.Process", [] {
         if (EventSystem* system = EventSystem::current()) system->Process();
     });
+    // After the canvas's pointer events, as the frame's other input.
+    Engine::AddPhaseHook(EnginePhase::Input, HookPriority::ColliderMouseEvents, "Physics2D.SendMouseEvents",
+                         [] { Physics2D::SendMouseEvents(); });
+    // After the fixed updates, whose forces and moves it applies.
+    Engine::AddPhaseHook(EnginePhase::FixedStep, HookPriority::Physics, "Physics2D.Simulate",
+                         [] { Physics2D::Simulate(Time::fixedDeltaTime()); });
     // Tweens before everything that reads them (forms, procedures, scripts' Update).
     Engine::AddPhaseHook(EnginePhase::BeforeUpdate, HookPriority::Tweens, "Tweens.Update", [] { Tweens::Update(); });
     // Real time, not game time: sound does not stop with the time scale.
@@ -42,6 +49,7 @@ void InstallEngineHooks() {
         Animator::ResetAll();
         AudioSource::ResetAll();
         AudioSettings::ResetAll();
+        Physics2D::Reset();
     });
 }
 

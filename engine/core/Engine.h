@@ -5,12 +5,15 @@
 //   1. MainThread.Drain            actions posted from other threads
 //   2. Input.BeginFrame            this frame's keys, touches and mouse
 //   3. Input phase hooks           EventSystem.Process (pointer events, clicks)
+//                                  Physics2D.SendMouseEvents (press and release on colliders)
 //   4. World.RunStarts             Start of every live behaviour not started yet: after the
 //                                  input, so that a component made by a click or posted
 //                                  from a thread starts before its first fixed step and
 //                                  its first update; once per frame.
-//   5. fixed steps, each:          World.RunFixedUpdate, FixedStep phase hooks,
-//                                  Routines.AfterFixedStep (none while time stands still)
+//   5. fixed steps, each:          World.RunFixedUpdate, FixedStep phase hooks
+//                                  (Physics2D.Simulate: the step, then its contact
+//                                  handlers), Routines.AfterFixedStep (none while time
+//                                  stands still)
 //   6. BeforeUpdate phase hooks    Sdk.RunQueuedWork     the SDK's thread hands over
 //                                  Tweens.Update         values of this frame, read below
 //                                  AudioSource.UpdateAll play positions of this frame
@@ -46,6 +49,9 @@ struct HookPriority {
     static constexpr int First = std::numeric_limits<int>::min();
     // Input
     static constexpr int PointerEvents = 100;
+    static constexpr int ColliderMouseEvents = 200;
+    // FixedStep
+    static constexpr int Physics = 100;
     // BeforeUpdate
     static constexpr int Sdk = 100;
     static constexpr int Tweens = 200;

@@ -83,6 +83,7 @@ TEST_F(FrameOrderTest, OneFramePinned) {
                          "MainThread.Drain",
                          "Input.BeginFrame",
                          "EventSystem.Process",
+                         "Physics2D.SendMouseEvents",
                          "Test.Click",
                          "p.Awake",  // the label is set after AddComponent returns
                          "p.OnEnable",
@@ -92,6 +93,7 @@ TEST_F(FrameOrderTest, OneFramePinned) {
                          "World.RunFixedUpdate",
                          "a.FixedUpdate",
                          "b.FixedUpdate",
+                         "Physics2D.Simulate",
                          "Routines.AfterFixedStep",
                          "Sdk.RunQueuedWork",
                          "Tweens.Update",
