@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/util/Mathf.h"
+#include "game/Scripts/Game/Level/LevelLogic/LevelLogicMeasure.h"
 
 namespace Tallmoor {
 
@@ -17,17 +17,10 @@ void LevelLogicNativeRotationCheck::Bind(engine::TypeBuilder<LevelLogicNativeRot
         .Field("failureEvent", &LevelLogicNativeRotationCheck::failureEvent);
 }
 
-float LevelLogicNativeRotationCheck::Boundary(float angle) {
-    const float r = std::fmod(angle, 360.0f);
-    return r < 0 ? r + 360.0f : r;
-}
+float LevelLogicNativeRotationCheck::Boundary(float angle) { return LevelLogicMeasure::Boundary(angle); }
 
 void LevelLogicNativeRotationCheck::Awake() {
-    const float from = static_cast<float>(range[0]);
-    const float to = static_cast<float>(range[1]);
-    range[0] = engine::Mathf::RoundToInt(Boundary(from));
-    range[1] = engine::Mathf::RoundToInt(Boundary(to));
-    rangeDifference_ = Boundary(to - from);
+    rangeDifference_ = LevelLogicMeasure::MakeArc(range);
     recordTime_ = -1;
     registration_.Make(this, &LevelLogicNativeRotationCheck::OnOrientation);
 }
@@ -42,8 +35,7 @@ void LevelLogicNativeRotationCheck::OnOrientation(Event& e) {
     const std::int32_t x = static_cast<NativeOrientationChangedEvent&>(e).Rotation;
     // Lying flat says nothing about the turn; a running stay goes on.
     if (x == -1) return;
-    const float from = static_cast<float>(range[0]);
-    if (Boundary(Boundary(static_cast<float>(x)) - from) <= rangeDifference_) {
+    if (LevelLogicMeasure::OnArc(static_cast<float>(x), static_cast<float>(range[0]), rangeDifference_)) {
         if (std::fabs(recordTime_ + 1) < 0.001f) recordTime_ = currentTime_;
         if (currentTime_ - recordTime_ > time) RaiseNextFrame(this, &LevelLogicNativeRotationCheck::successEvent);
     } else {
