@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicMouseDragProgress.h"
 #include "game/Scripts/Game/Level/LevelLogic/LevelLogicTempTriggerCheckSort.h"
@@ -245,6 +246,17 @@ TEST_F(LevelLogicChecksTest, ProgressJudgesValuesAndEveryDragEndOfItsObject) {
     check->SetEnabled(false);
     drag->dragEndEvent.Invoke(0.7f);
     EXPECT_EQ(Answer(), "") << "gated";
+
+    // Authored before the drag on the same object, it still hears the drag's ends.
+    const auto t = engine::Template::Parse(R"({"root": {"name": "Dial", "components": [
+        {"type": "Tallmoor.LevelLogicTriggerCheckProgress", "fields": {"correctRange": [0.5, 0.6]}},
+        {"type": "Tallmoor.LevelLogicMouseDragProgress"}]}})",
+                                           "Assets/dial.prefab");
+    ASSERT_TRUE(t.has_value());
+    GameObject* authored = t->Instantiate(canvas);
+    Listen(authored->GetComponent<LevelLogicTriggerCheckProgress>());
+    authored->GetComponent<LevelLogicMouseDragProgress>()->dragEndEvent.Invoke(0.55f);
+    EXPECT_EQ(Answer(), "success");
 
     auto* open = Listen(MakeRect("Any", CENTRE, {1, 1})->AddComponent<LevelLogicTriggerCheckProgress>());
     open->Trigger(-1000);

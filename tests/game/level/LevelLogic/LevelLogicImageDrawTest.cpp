@@ -145,6 +145,21 @@ TEST_F(LevelLogicImageDrawTest, ADragStampsOneSpacingOnPerEventFromTheLastStamp)
     EXPECT_EQ(Take(), Lines({"failure"}));
 }
 
+TEST_F(LevelLogicImageDrawTest, ABrushOnAnotherObjectStampsWhereThatObjectIs) {
+    engine::GameObject* picture = MakeRect("Picture", CENTRE, {10, 10});
+    image = picture->AddComponent<engine::RawImage>();
+    image->SetTexture(MakeTexture(10, 10, RED));
+    engine::GameObject* brush = MakeRect("Brush", Pixel(2, 7, 10, 10), {4, 4});
+    auto* drawing = brush->AddComponent<LevelLogicImageDraw>();
+    drawing->rawImage = engine::Ref<engine::RawImage>(image);
+    drawing->brushRadius = 0;
+    drawing->draw = false;
+    Frames(1);
+    drawing->ErasePoint({0, 0});  // the pointer's position does not matter
+    EXPECT_EQ(drawing->eraseLength(), 1.0f);
+    EXPECT_EQ(drawing->editTexture()->GetPixel(2, 7).a, 0.0f);
+}
+
 TEST_F(LevelLogicImageDrawTest, WithoutATextureTheDrawingIsOffAndNeverComplete) {
     LevelLogicImageDraw* drawing = MakeDrawing(10, 10, false, 2, nullptr);
     EXPECT_FALSE(drawing->enabled());
