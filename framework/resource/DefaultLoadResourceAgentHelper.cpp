@@ -1,5 +1,6 @@
 #include "framework/resource/DefaultLoadResourceAgentHelper.h"
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -56,6 +57,12 @@ void DefaultLoadResourceAgentHelper::ReadBytes(const std::string& fullPath) {
 void DefaultLoadResourceAgentHelper::LoadAsset(engine::Object* resource, const std::string& assetName,
                                                const engine::TypeInfo& assetType) {
     if (resource && resource->GetType().IsA(assetType)) return RaiseLoadComplete(resource);
+    // A pack's bundle: the asset is taken out of it.
+    if (auto* bundle = dynamic_cast<engine::AssetBundle*>(resource)) {
+        const engine::AssetResult r = bundle->LoadAsset(assetName, assetType);
+        if (!r) return RaiseError(StatusOf(r.status), r.message);
+        return RaiseLoadComplete(r.asset);
+    }
     if (engine::AssetDatabase::HasLoader(assetType)) {
         const engine::AssetResult r = engine::AssetDatabase::LoadAsset(assetName, assetType);
         if (!r) return RaiseError(StatusOf(r.status), r.message);
