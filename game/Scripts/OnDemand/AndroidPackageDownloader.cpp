@@ -112,7 +112,11 @@ engine::Routine AndroidPackageDownloader::MonitorDownload(std::string name, Requ
 
         if (request->status() == AssetPackStatus::WaitingForWifi) {
             const auto confirmation = AssetPacks::RequestToUseMobileDataAsync();
-            co_await engine::WaitUntil([confirmation] { return confirmation->isDone(); });
+            // Polled here rather than by a waiting condition: the compiler frees a shared
+            // handle captured in the awaited expression twice.
+            do {
+                co_await engine::NextFrame();
+            } while (!confirmation->isDone());
             if (!IsStored(name, request)) co_return;
             if (confirmation->error() != AssetPackError::NoError ||
                 confirmation->result() != AssetPackConfirmationResult::Accepted) {

@@ -147,7 +147,9 @@ void OnDemandManager::ShowProgressBox(const std::string& name, std::function<voi
 }
 
 engine::Routine OnDemandManager::ProgressRoutine(std::string name, std::function<void()> onFinish) {
-    co_await engine::WaitUntil([] { return UIFormHelper::GetUIFormLogic<UIFormMsgBoxLogic>() != nullptr; });
+    do {
+        co_await engine::NextFrame();
+    } while (!UIFormHelper::GetUIFormLogic<UIFormMsgBoxLogic>());
     const engine::Ref<UIFormMsgBoxLogic> box(UIFormHelper::GetUIFormLogic<UIFormMsgBoxLogic>());
     if (DownloadState* state = FindState(name)) state->ShowNotificationOnComplete = true;
     if (!box) co_return;
