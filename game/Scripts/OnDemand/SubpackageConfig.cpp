@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/core/Engine.h"
+
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 
 namespace Tallmoor {
@@ -14,8 +16,14 @@ SettingNodeBool* Node(SettingNodeBool& node) { return &node; }
 }  // namespace
 
 const SubpackageConfig::Map& SubpackageConfig::PackageSettingsMap() {
-    static const Map map = [] {
-        Map m;
+    // Built once per world: a fresh world builds fresh setting tables.
+    static Map& map = []() -> Map& {
+        static Map m;
+        engine::Engine::AddResetHook([] { m.clear(); });
+        return m;
+    }();
+    if (map.empty()) {
+        Map& m = map;
         for (SettingNodeBool* node : {
                  Node(ProjectSetting::STORY_LEVEL_PET),
                  Node(ProjectSetting::DIFFERENCE_LEVEL),
@@ -28,8 +36,7 @@ const SubpackageConfig::Map& SubpackageConfig::PackageSettingsMap() {
              }) {
             m.emplace_back(node->originalKey, node);
         }
-        return m;
-    }();
+    }
     return map;
 }
 
