@@ -56,13 +56,15 @@ void DefaultLoadResourceAgentHelper::ReadBytes(const std::string& fullPath) {
 
 void DefaultLoadResourceAgentHelper::LoadAsset(engine::Object* resource, const std::string& assetName,
                                                const engine::TypeInfo& assetType) {
-    if (resource && resource->GetType().IsA(assetType)) return RaiseLoadComplete(resource);
-    // A pack's bundle: the asset is taken out of it.
-    if (auto* bundle = dynamic_cast<engine::AssetBundle*>(resource)) {
+    // A pack's bundle: the asset is taken out of it (a bundle is an asset too, so this
+    // comes first unless the bundle itself is asked for).
+    auto* bundle = dynamic_cast<engine::AssetBundle*>(resource);
+    if (bundle && !assetType.IsA(engine::TypeOf<engine::AssetBundle>())) {
         const engine::AssetResult r = bundle->LoadAsset(assetName, assetType);
         if (!r) return RaiseError(StatusOf(r.status), r.message);
         return RaiseLoadComplete(r.asset);
     }
+    if (resource && resource->GetType().IsA(assetType)) return RaiseLoadComplete(resource);
     if (engine::AssetDatabase::HasLoader(assetType)) {
         const engine::AssetResult r = engine::AssetDatabase::LoadAsset(assetName, assetType);
         if (!r) return RaiseError(StatusOf(r.status), r.message);
