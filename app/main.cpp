@@ -95,7 +95,11 @@ int main(int argc, char** argv) {
     // player's store in the data folder.
     framework::InstallFrameworkHooks();
     device::InstallDeviceHooks();
-    device::Phone::Install(deviceFile.empty() ? device::PhoneScript{} : device::DeviceFile::Read(deviceFile));
+    device::PhoneScript phone = deviceFile.empty() ? device::PhoneScript{} : device::DeviceFile::Read(deviceFile);
+    // The checkout's content packs (assets/Packs/<pack name>/), delivered by the simulated store,
+    // unless the device file names another folder.
+    if (phone.assetPacks.source.empty()) phone.assetPacks.source = std::filesystem::absolute(assets) / "Packs";
+    device::Phone::Install(phone);
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
     Tallmoor::RunLoadHooksBeforeFirstScene();
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +

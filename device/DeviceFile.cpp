@@ -145,8 +145,8 @@ void ReadSdk(const FileReader& file, const JsonReader& sdk, SdkScript& out) {
 }
 
 void ReadScript(const FileReader& file, const JsonReader& root, PhoneScript& out) {
-    file.Known(root,
-               {"build", "locale", "package", "audio", "sensors", "screen", "failingCalls", "sdk", "notifications"});
+    file.Known(root, {"build", "locale", "package", "audio", "sensors", "screen", "failingCalls", "sdk",
+                      "notifications", "assetPacks", "assetPackSource", "network"});
     file.Section(root, "build", {"model", "manufacturer", "product", "device", "release", "sdkInt"},
                  [&](const JsonReader& build) {
                      file.Text(build, "model", out.model);
@@ -229,6 +229,7 @@ PhoneScript DeviceFile::Parse(std::string_view text, const std::string& name, Ph
         return script;
     }
     ReadScript(file, JsonReader(document), script);
+    ReadAssetPackFields(document, script.assetPacks);
     return script;
 }
 

@@ -8,6 +8,7 @@
 #include "device/android/NotificationLibrary.h"
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
+#include "device/assetpacks/AssetPackService.h"
 #include "device/sdk/SdkClasses.h"
 #include "engine/android/JavaNames.h"
 #include "engine/android/NativeMessage.h"
@@ -46,6 +47,7 @@ void Phone::Install(PhoneScript script) {
     NotificationLibrary::Install();
     InstallAppClasses();
     InstallSdkClasses();
+    AssetPackService::Install(script.assetPacks);
     WriteSensors(script);
     WriteScreen(script);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "device/assetpacks/AssetPackScript.h"
 #include "device/sdk/SdkScript.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
@@ -58,6 +59,9 @@ struct PhoneScript {
     enum class PermissionAnswer { Granted, Denied, DeniedAndDontAskAgain };
     bool notificationsEnabled = false;
     PermissionAnswer notificationPermissionAnswer = PermissionAnswer::Granted;
+
+    // The store's asset-pack delivery service and the network's reachability.
+    AssetPackPhoneScript assetPacks;
 };
 
 }  // namespace device

@@ -31,7 +31,9 @@ TEST_F(DeviceFileTest, AGoodFileSetsEveryGroup) {
         "sdk": {"launchDelay": -1, "onlineParams": {"level_ad": "5"}, "bannerHeight": 90,
                 "ads": {"BANNER": null, "VIDEO": {"ready": false, "ecpm": 3.5}}, "userAge": 12,
                 "channel": "huawei", "adidListener": false},
-        "notifications": {"enabled": true, "permissionAnswer": "deniedAndDontAskAgain"}
+        "notifications": {"enabled": true, "permissionAnswer": "deniedAndDontAskAgain"},
+        "assetPacks": {"storylevel_pet": {"present": true}},
+        "network": "carrier"
     })",
                                             "good.json");
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
@@ -61,6 +63,8 @@ TEST_F(DeviceFileTest, AGoodFileSetsEveryGroup) {
     EXPECT_FALSE(s.sdk.adidListener);
     EXPECT_TRUE(s.notificationsEnabled);
     EXPECT_EQ(s.notificationPermissionAnswer, PhoneScript::PermissionAnswer::DeniedAndDontAskAgain);
+    EXPECT_TRUE(s.assetPacks.packs.at("storylevel_pet").present);
+    EXPECT_EQ(s.assetPacks.network, "carrier");
 }
 
 struct BadCase {

@@ -96,6 +96,7 @@ TEST_F(FrameOrderTest, OneFramePinned) {
                          "Physics2D.Simulate",
                          "Routines.AfterFixedStep",
                          "Sdk.RunQueuedWork",
+                         "AssetPacks.Step",
                          "Tweens.Update",
                          "AudioSource.UpdateAll",
                          "Resource.Update",
