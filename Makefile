@@ -40,6 +40,7 @@ fuzz: deps
 # The source checks CI runs besides the builds: the layer rule and the generated form templates.
 check:
 	@scripts/check-layers
+	@scripts/check-coroutines
 	@python3 scripts/gen_uiform_templates.py --check
 
 clean:

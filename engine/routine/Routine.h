@@ -123,7 +123,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
 }
 inline detail::WaitAwaiter WaitForFixedUpdate() { return detail::WaitAwaiter(WaitKind::FixedStep); }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return detail::WaitAwaiter(WaitKind::EndOfFrame); }
-// Checked once per frame, from the next frame on.
+// Checked once per frame, from the next frame on. A condition that captures by value is built
+// in its own statement, not inside the co_await (g++ 12 destroys that lambda twice;
+// scripts/check-coroutines refuses it).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
     return detail::WaitAwaiter(WaitKind::Condition, 0, std::move(c), true);
 }
