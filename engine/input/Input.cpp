@@ -45,17 +45,17 @@ Touch Input::GetTouch(int index) {
 
 bool Input::GetMouseButtonDown(int button) {
     if (button < 0 || button > 2) return false;
-    return mouse_[button].down || (button == 0 && simulateMouse_ && simulated_.down);
+    return mouse_[button].down || (button == 0 && simulateMouse_ && !mousePresent_ && simulated_.down);
 }
 
 bool Input::GetMouseButton(int button) {
     if (button < 0 || button > 2) return false;
-    return mouse_[button].held || (button == 0 && simulateMouse_ && simulated_.held);
+    return mouse_[button].held || (button == 0 && simulateMouse_ && !mousePresent_ && simulated_.held);
 }
 
 bool Input::GetMouseButtonUp(int button) {
     if (button < 0 || button > 2) return false;
-    return mouse_[button].up || (button == 0 && simulateMouse_ && simulated_.up);
+    return mouse_[button].up || (button == 0 && simulateMouse_ && !mousePresent_ && simulated_.up);
 }
 
 Vector3 Input::mousePosition() {

@@ -63,7 +63,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
-    // True once a mouse has been injected (not merely simulated from touches).
+    // True once a mouse has been injected (not merely simulated from touches); from then on
+    // touches no longer press the simulated mouse, so a finger never presses at the real
+    // mouse's position.
     static bool mousePresent() { return mousePresent_; }
     static bool simulateMouseWithTouches() { return simulateMouse_; }
     static void SetSimulateMouseWithTouches(bool value) { simulateMouse_ = value; }

@@ -103,6 +103,11 @@ TEST_F(InputInjectionTest, TheMouseFollowsTheTouchesUntilOneIsInjected) {
     EXPECT_TRUE(Input::mousePresent());
     EXPECT_EQ(Input::mousePosition(), (Vector3{7, 7, 0}));
     EXPECT_FALSE(Input::GetMouseButton(5)) << "no such button";
+
+    Input::SetSimulateMouseWithTouches(true);
+    Input::TouchDown(1, {400, 400});
+    Frames(1);
+    EXPECT_EQ(Mouse(), "-") << "with a real mouse, a finger presses no mouse button at the mouse's position";
 }
 
 TEST_F(InputInjectionTest, BadInjectionsAreWarnedAndIgnored) {
