@@ -14,7 +14,12 @@
 //            "gameTime", "hasAdCard", "userAge", "firstEcpm", "exitConfirmed",
 //            "realNameResult", "campaign", "network", "adid", "adidListener"},
 //    "notifications": {"enabled", "permissionAnswer": "granted" | "denied" |
-//                      "deniedAndDontAskAgain"}}
+//                      "deniedAndDontAskAgain"},
+//    "assetPacks": {pack name: {"present", "content", "download": {...}, "bundleFrames",
+//                               "bundleError"}},
+//    "assetPackSource": folder, "network": "none" | "carrier" | "local"}
+//
+// The asset-pack members are those of device/assetpacks/AssetPackScript.h.
 //
 // An ad kind's members are those of SdkAdScript; null removes the kind (no fill). The file
 // is outside input: an unknown member or a value of the wrong kind or range is one warning
