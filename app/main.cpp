@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
     // player's store in the data folder.
     framework::InstallFrameworkHooks();
     device::InstallDeviceHooks();
-    device::Phone::Install();
+    device::PhoneScript phone;
+    // The checkout's content packs (assets/Packs/<pack name>/), delivered by the simulated store.
+    phone.assetPacks.source = std::filesystem::absolute(assets) / "Packs";
+    device::Phone::Install(phone);
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
     Tallmoor::RunLoadHooksBeforeFirstScene();
     engine::Log::Info("tallmoor: running " + std::to_string(frames) + " frames, data folder " +

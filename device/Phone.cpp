@@ -7,6 +7,7 @@
 #include "device/android/ActivityClasses.h"
 #include "device/android/SystemClasses.h"
 #include "device/app/AppClasses.h"
+#include "device/assetpacks/AssetPackService.h"
 #include "device/sdk/SdkClasses.h"
 #include "engine/android/JavaNames.h"
 #include "engine/android/NativeMessage.h"
@@ -44,6 +45,7 @@ void Phone::Install(PhoneScript script) {
     InstallActivityClasses();
     InstallAppClasses();
     InstallSdkClasses();
+    AssetPackService::Install(script.assetPacks);
     WriteSensors(script);
     WriteScreen(script);
 }

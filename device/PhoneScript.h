@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "device/assetpacks/AssetPackScript.h"
 #include "device/sdk/SdkScript.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
@@ -52,6 +53,9 @@ struct PhoneScript {
 
     // The maker's SDK and the attribution SDK.
     SdkScript sdk;
+
+    // The store's asset-pack delivery service and the network's reachability.
+    AssetPackPhoneScript assetPacks;
 };
 
 }  // namespace device

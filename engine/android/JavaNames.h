@@ -8,6 +8,12 @@ struct JavaNames {
     // The engine's activity: static field "currentActivity", static "openURL"(url).
     static constexpr const char* GAME_ACTIVITY = "com.tallmoor.engine.GameActivity";
 
+    // The engine's Java side of the store's asset-pack delivery service (static
+    // "isPackDownloaded", "retrieveAsync", "loadAssetBundle", "requestCellularDataConfirmation")
+    // and of the network state (static "getInternetReachability": 0 none, 1 carrier, 2 local).
+    static constexpr const char* ASSET_PACK_SERVICE = "com.tallmoor.engine.AssetPackService";
+    static constexpr const char* NETWORK_STATE = "com.tallmoor.engine.NetworkState";
+
     // Android classes the engine reads.
     static constexpr const char* BUILD = "android.os.Build";
     static constexpr const char* BUILD_VERSION = "android.os.Build$VERSION";

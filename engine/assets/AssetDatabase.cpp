@@ -210,6 +210,16 @@ void AssetDatabase::SetRoots(std::vector<std::filesystem::path> roots) {
     PlugLocator();
 }
 
+void AssetDatabase::AddRoot(std::filesystem::path root) {
+    auto roots = Roots();
+    const auto wanted = root.lexically_normal();
+    for (const auto& r : roots) {
+        if (r.lexically_normal() == wanted) return;
+    }
+    roots.push_back(std::move(root));
+    SetRoots(std::move(roots));
+}
+
 std::filesystem::path AssetDatabase::Root() { return S().roots.empty() ? Application::dataPath() : S().roots.front(); }
 
 std::vector<std::filesystem::path> AssetDatabase::Roots() {

@@ -67,6 +67,9 @@ public:
     // The folders searched in order for a file; the first is Root(). An empty list is
     // the default root alone.
     static void SetRoots(std::vector<std::filesystem::path> roots);
+    // Adds a folder after the others (an installed asset pack); a folder already among
+    // them stays where it is.
+    static void AddRoot(std::filesystem::path root);
     static std::filesystem::path Root();
     static std::vector<std::filesystem::path> Roots();
     // <root>/<path> as a file path, in the first root that has the file (else in Root()).

@@ -109,6 +109,24 @@ void Application::OpenURL(const std::string& url) {
     }
 }
 
+NetworkReachability Application::internetReachability() {
+    int answer = 0;
+    try {
+        answer = android::JavaClass(android::JavaNames::NETWORK_STATE).CallStatic<int>("getInternetReachability");
+    } catch (const android::JavaException& e) {
+        Log::Warning(std::string("Internet reachability unavailable: ") + e.what());
+        return NetworkReachability::NotReachable;
+    }
+    switch (answer) {
+        case 0: return NetworkReachability::NotReachable;
+        case 1: return NetworkReachability::ReachableViaCarrierDataNetwork;
+        case 2: return NetworkReachability::ReachableViaLocalAreaNetwork;
+        default:
+            Log::Warning("Internet reachability " + std::to_string(answer) + " is unknown; not reachable");
+            return NetworkReachability::NotReachable;
+    }
+}
+
 void Application::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;

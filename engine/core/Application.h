@@ -8,6 +8,9 @@ namespace engine {
 
 enum class RuntimePlatform { Android, Editor };
 
+// How the device reaches the internet now.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 class Application {
 public:
     static RuntimePlatform platform() { return platform_; }
@@ -34,6 +37,10 @@ public:
     // Asks the system to open the address (browser, mail app, store). Never throws: a
     // refusal by the phone is a warning.
     static void OpenURL(const std::string& url);
+
+    // Read from the phone at each call; not reachable off the phone or when the phone's
+    // answer is unknown (a warning).
+    static NetworkReachability internetReachability();
 
     static bool isFocused() { return focused_; }
     static bool isPaused() { return paused_; }

@@ -12,6 +12,7 @@
 //   5. fixed steps, each:          World.RunFixedUpdate, FixedStep phase hooks,
 //                                  Routines.AfterFixedStep (none while time stands still)
 //   6. BeforeUpdate phase hooks    Sdk.RunQueuedWork     the SDK's thread hands over
+//                                  AssetPacks.Step       the pack service's requests move on
 //                                  Tweens.Update         values of this frame, read below
 //                                  AudioSource.UpdateAll play positions of this frame
 //                                  Resource.Update       finished loads call back
@@ -48,6 +49,7 @@ struct HookPriority {
     static constexpr int PointerEvents = 100;
     // BeforeUpdate
     static constexpr int Sdk = 100;
+    static constexpr int AssetPacks = 150;
     static constexpr int Tweens = 200;
     static constexpr int Audio = 300;
     static constexpr int Resource = 400;

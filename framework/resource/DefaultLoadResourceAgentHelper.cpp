@@ -1,5 +1,6 @@
 #include "framework/resource/DefaultLoadResourceAgentHelper.h"
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -55,6 +56,14 @@ void DefaultLoadResourceAgentHelper::ReadBytes(const std::string& fullPath) {
 
 void DefaultLoadResourceAgentHelper::LoadAsset(engine::Object* resource, const std::string& assetName,
                                                const engine::TypeInfo& assetType) {
+    // A pack's bundle: the asset is taken out of it (a bundle is an asset too, so this
+    // comes first unless the bundle itself is asked for).
+    auto* bundle = dynamic_cast<engine::AssetBundle*>(resource);
+    if (bundle && !assetType.IsA(engine::TypeOf<engine::AssetBundle>())) {
+        const engine::AssetResult r = bundle->LoadAsset(assetName, assetType);
+        if (!r) return RaiseError(StatusOf(r.status), r.message);
+        return RaiseLoadComplete(r.asset);
+    }
     if (resource && resource->GetType().IsA(assetType)) return RaiseLoadComplete(resource);
     if (engine::AssetDatabase::HasLoader(assetType)) {
         const engine::AssetResult r = engine::AssetDatabase::LoadAsset(assetName, assetType);

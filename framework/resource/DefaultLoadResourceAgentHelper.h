@@ -22,8 +22,8 @@ public:
     // asset root or not there, AssetError for one that does not load.
     void ReadFile(const std::string& fullPath) override;
     void ReadBytes(const std::string& fullPath) override;
-    // The resource itself when it is an asset of that type, else the type's own load of the
-    // file; TypeError when neither fits.
+    // The resource itself when it is an asset of that type, the asset out of it when it is
+    // an asset pack's bundle, else the type's own load of the file; TypeError when none fits.
     void LoadAsset(engine::Object* resource, const std::string& assetName, const engine::TypeInfo& assetType) override;
     void Reset() override {}
 

@@ -94,6 +94,7 @@ TEST_F(FrameOrderTest, OneFramePinned) {
                          "b.FixedUpdate",
                          "Routines.AfterFixedStep",
                          "Sdk.RunQueuedWork",
+                         "AssetPacks.Step",
                          "Tweens.Update",
                          "AudioSource.UpdateAll",
                          "Resource.Update",
