@@ -14,6 +14,7 @@
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "framework/localization/Localization.h"
@@ -24,9 +25,11 @@
 #include "game/Scripts/Game/Level/ILevelScreen.h"
 #include "game/Scripts/OnDemand/OnDemandManager.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
+#include "game/Scripts/SingleManager/AudioManager.h"
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/Scripts/UIForm/UIFormBaseLogic.h"
 #include "game/Scripts/UIForm/UIFormMessageLogic.h"
+#include "game/Scripts/UIForm/UIFormSkipLogic.h"
 #include "tests/support/GameAssets.h"
 #include "tests/support/PhoneTest.h"
 
@@ -295,10 +298,15 @@ TEST_F(GameLevelManagerTest, NoCurrentLevelMeansNoneOrDestroyed) {
 
 TEST_F(GameLevelManagerTest, PassRecordsAFirstPassOnlyAndReplaysSendStartAndEnd) {
     GameLevelManager* manager = Manager();
+    engine::AudioClip passSound{"pass", 0.5f};
+    manager->passAudio = engine::Ref<engine::AudioClip>(&passSound);
+    engine::AudioSource* effects = Tallmoor::AudioManager::Inst()->AudioEffect();
+    ASSERT_NE(effects, nullptr);
     Start(manager, 1);
     TakeJournal();
     Sent();
     manager->Pass();
+    EXPECT_EQ(effects->lastOneShot(), &passSound);
     EXPECT_EQ(TakeJournal(), (Lines{"Screen.Pass"}));
     EXPECT_EQ(Sent(), (Lines{R"(UMENG level_end {"type":"game","level":"1"})", R"(UMENG pass_level {"position":"1"})",
                              Adjust("pass_game_1")}));
@@ -312,6 +320,8 @@ TEST_F(GameLevelManagerTest, PassRecordsAFirstPassOnlyAndReplaysSendStartAndEnd)
     EXPECT_EQ(Sent(), (Lines{R"(UMENG level_start {"type":"game","level":"1"})",
                              R"(UMENG level_end {"type":"game","level":"1"})"}));
     EXPECT_EQ(PlayerPrefs::ALL_LEVEL_FIRST_PASS_COUNT->Value(), 1);
+    EXPECT_EQ(effects->oneShotCount(), 2) << "the sound comes with every pass";
+    manager->passAudio.Reset();
 }
 
 TEST_F(GameLevelManagerTest, RecordProgressTable) {
@@ -393,6 +403,26 @@ TEST_F(GameLevelManagerTest, SkipStoresTheNameOnceAndCountsAsAFirstPass) {
     EXPECT_EQ(TakeJournal(), (Lines{"Screen.Skip"}));
     EXPECT_TRUE(Sent().empty()) << "a second skip records nothing new";
     EXPECT_EQ(PlayerPrefs::GAME_LEVEL_SKIPS->Value(), (Lines{"GameLevel_Tilt"}));
+}
+
+TEST_F(GameLevelManagerTest, SkipPopupChargesTheBulbsThenTheManagerSkips) {
+    GameLevelManager* manager = Manager();
+    Start(manager, 1);
+    TakeJournal();
+    PlayerPrefs::LIGHT->Value(30);
+    Tallmoor::UIFormHelper::OpenUIForm<Tallmoor::UIFormSkipLogic>(
+        Tallmoor::UIFormSkipLogic::Action([] { GameLevelManager::Inst()->Skip(); }));
+    Frames(2);
+    auto* popup = Tallmoor::UIFormHelper::GetUIFormLogic<Tallmoor::UIFormSkipLogic>();
+    ASSERT_NE(popup, nullptr);
+    Sent();
+    popup->btn_enter->onClick.Invoke();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 5);
+    EXPECT_EQ(TakeJournal(), (Lines{"Screen.Skip"}));
+    EXPECT_EQ(PlayerPrefs::GAME_LEVEL_PROGRESS->Value(), 1);
+    EXPECT_EQ(PlayerPrefs::GAME_LEVEL_SKIPS->Value(), (Lines{"GameLevel_Apple"}));
+    EXPECT_EQ(Sent(), (Lines{R"(UMENG all_button {"position_click":"跳过弹窗-点击跳过"})",
+                             R"(UMENG pass_level {"position":"1"})", Adjust("pass_game_1")}));
 }
 
 TEST_F(GameLevelManagerTest, PacksDownloadAfterDisplayLevelsFiveAndTwenty) {
