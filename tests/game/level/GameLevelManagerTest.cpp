@@ -275,6 +275,26 @@ TEST_F(GameLevelManagerTest, NextRunsToTheAllPassedPage) {
     EXPECT_EQ(NameOf(manager->CurrentLevel()), "GameLevel_Cherry") << "still current for the all-passed page";
 }
 
+TEST_F(GameLevelManagerTest, StartStillLoadingGivesWayToALaterStartOrAnExit) {
+    GameLevelManager* manager = Manager();
+    Start(manager, 1);
+    TakeJournal();
+    // Cherry's load is asked first and lands first, but Tilt was asked for last.
+    manager->StartLevel(3);
+    manager->StartLevel(2);
+    Frames(2);
+    EXPECT_EQ(TakeJournal(), (Lines{"open:GameLevel_Tilt"}));
+
+    // Apple was released when Tilt started, so it loads again; the player leaves meanwhile.
+    manager->StartLevel(1);
+    ASSERT_TRUE(manager->levelList[0]->IsLoading());
+    manager->ExitLevel();
+    EXPECT_EQ(TakeJournal(), (Lines{"Screen.Exit"}));
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty()) << "nothing opens after the exit";
+    EXPECT_EQ(manager->CurrentLevel(), nullptr);
+}
+
 TEST_F(GameLevelManagerTest, NoCurrentLevelMeansNoneOrDestroyed) {
     GameLevelManager* manager = Manager();
     for (bool destroyed : {false, true}) {

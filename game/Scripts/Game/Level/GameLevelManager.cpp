@@ -101,9 +101,13 @@ void GameLevelManager::StartLevel(std::shared_ptr<GameLevelData> levelData) {
         return;
     }
     engine::Ref<GameLevelManager> self(this);
+    std::weak_ptr<GameLevelData> started = levelData;
     levelData->LoadPrefab(
-        [self](GameLevel* gameLevel) {
-            if (GameLevelManager* manager = self.Get()) manager->StartLevel(gameLevel);
+        [self, started](GameLevel* gameLevel) {
+            GameLevelManager* manager = self.Get();
+            // A later start or an exit while this one loaded has the last word.
+            if (!manager || manager->curData != started.lock()) return;
+            manager->StartLevel(gameLevel);
         },
         START_PRIORITY);
 }
