@@ -11,7 +11,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/localization/Localization.h"
+#include "game/Scripts/AppFramework/Localization/Language.h"
+#include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
+#include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/UIForm/UIFormMessageLogic.h"
 #include "game/Scripts/UIForm/UIFormSkipLogic.h"
@@ -162,6 +165,30 @@ TEST_F(SkipTest, CloseButtonReportsAndKeepsTheAction) {
     EXPECT_TRUE(skipped.empty());
     Tap(Open(std::any())->btn_enter);
     EXPECT_EQ(skipped, (Lines{"skipped"}));
+}
+
+// Every label of the popup fits its box in every language; titles and buttons on one line.
+TEST_F(SkipTest, TextsFitTheirBoxesInEveryLanguage) {
+    Tallmoor::LocalizationHelper::LoadFonts();
+    for (Tallmoor::Language language : Tallmoor::AllLanguages()) {
+        const std::string name = Tallmoor::ToString(language);
+        SCOPED_TRACE(name);
+        Tallmoor::PlayerSetting::LANGUAGE->Value(name);
+        Tallmoor::LocalizationHelper::LoadData();
+        Frames(10);
+        UIFormSkipLogic* popup = Open(std::any());
+        ASSERT_NE(popup, nullptr);
+        for (engine::Text* text : popup->GetComponentsInChildren<engine::Text>()) {
+            const std::string label = text->gameObject()->name();
+            const engine::Rect box = static_cast<engine::RectTransform*>(text->transform())->rect();
+            EXPECT_FALSE(text->text().empty()) << label;
+            EXPECT_LE(text->preferredHeight(), box.height) << label << ": " << text->text();
+            if (label != "txt_desc") {
+                EXPECT_LE(text->preferredWidth(), box.width) << label << ": " << text->text();
+            }
+        }
+        UIFormHelper::CloseUIForm<UIFormSkipLogic>();
+    }
 }
 
 }  // namespace
