@@ -526,6 +526,18 @@ TEST_F(GameLevelManagerTest, HostedTemplateOutlivesItsReleaseUntilTheScreenHasAn
     EXPECT_TRUE(TakeJournal().empty());
 }
 
+TEST_F(GameLevelManagerTest, ExitBeforeTheScreenHasLoadedKeepsItsTemplate) {
+    GameLevelManager* manager = Manager();
+    manager->levelList[0]->LoadPrefab(nullptr, 0);
+    Frames(2);
+    const engine::Ref<GameLevel> apple(manager->levelList[0]->Prefab());
+    manager->StartLevel(1);  // loaded: the screen's load starts now
+    manager->ExitLevel();
+    Frames(2);
+    EXPECT_TRUE(apple) << "the screen opened with it";
+    EXPECT_EQ(TakeJournal(), (Lines{"open:GameLevel_Apple"}));
+}
+
 TEST_F(GameLevelManagerTest, NewerNotificationDropsThePendingOne) {
     GameLevelManager* manager = Manager();
     manager->notificatTime = 0.5f;

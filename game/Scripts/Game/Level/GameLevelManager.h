@@ -94,6 +94,8 @@ protected:
 
 private:
     void PreDownLode();
+    // What ExitLevel does once the interstitial has answered.
+    void FinishExit();
     void UnloadCurAsset();
     void UnloadPreAsset();
     // Releases the entry's template, or keeps it aside while the screen hosts it.
