@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world with the form groups, a recording main-line play screen (tests/fixtures/
-// levels) and a recording stand-in of the main-line manager. Everything the root does
+// levels) and a recording main-line manager that only notes passes. Everything the root does
 // lands in one journal, in order: the template's own events ("met a", "start a",
 // "passEvent"), bus events ("finish:a", "error:x"), screen calls ("ShowYes(10,20)",
 // "ShowTips(5,7)") and "Manager.Pass".
@@ -15,7 +15,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationText.h"
 #include "game/Scripts/Game/Level/GameLevel.h"
-#include "game/Scripts/Game/Level/IGameLevelManager.h"
+#include "game/Scripts/Game/Level/GameLevelManager.h"
 #include "game/Scripts/Game/Level/ILevelScreen.h"
 #include "game/Scripts/UIForm/UIFormBaseLogic.h"
 #include "tests/support/PhoneTest.h"
@@ -66,8 +66,8 @@ private:
     static void Note(std::string line) { Journal().push_back(std::move(line)); }
 };
 
-class PassRecorder : public engine::MonoBehaviour, public Tallmoor::IGameLevelManager {
-    ENGINE_OBJECT(PassRecorder, engine::MonoBehaviour)
+class PassRecorder : public Tallmoor::GameLevelManager {
+    ENGINE_OBJECT(PassRecorder, Tallmoor::GameLevelManager)
 public:
     void Pass() override { Journal().push_back("Manager.Pass"); }
 };

@@ -10,7 +10,7 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationText.h"
 #include "game/Scripts/Game/Level/GameLevelErrorContainsEvent.h"
 #include "game/Scripts/Game/Level/GameLevelFinishContainsEvent.h"
-#include "game/Scripts/Game/Level/IGameLevelManager.h"
+#include "game/Scripts/Game/Level/GameLevelManager.h"
 #include "game/Scripts/Game/Level/ILevelScreen.h"
 #include "game/Scripts/SingleManager/AudioManager.h"
 #include "game/tools/EventManager.h"
@@ -122,8 +122,8 @@ void GameLevel::Pass() {
     ++passCount_;
     passEvent.Invoke();
     HideTips();
-    // The main-line manager, wherever the scene holds it.
-    if (auto* manager = engine::World::FindObjectOfType<IGameLevelManager>(true)) manager->Pass();
+    // The manager exists once start-up has run; a level played without it records nothing.
+    if (auto* manager = GameLevelManager::SafeInst()) manager->Pass();
     StartCoroutine(DelayAction(NEXT_BUTTON_DELAY, [] {
         if (auto* screen = Screen()) screen->ShowNextButton();
     }));
