@@ -21,7 +21,7 @@
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/SingleManager/Track.h"
-#include "game/Scripts/UIForm/UIFormAdditionalRewardsLogic.h"
+#include "game/Scripts/UIForm/Popup/UIFormAdditionalRewardsLogic.h"
 #include "game/Scripts/UIForm/UIFormMessageLogic.h"
 #include "game/Scripts/Util/NativeAPI.h"
 #include "game/sdk/facade/Ombrix.h"
@@ -147,7 +147,6 @@ void UIFormGameLevelLogic::OnOpen(const std::any& userData) {
         }
         if (txt_levelDesc) {
             txt_levelDesc->SetPath(engine::Format("GameLevelDesc.{0}", level->originIndex));
-            txt_levelDesc->SetArgs(std::nullopt);
         }
         if (txt_levelPass) txt_levelPass->SetPath(engine::Format("GameLevelPass.{0}", level->originIndex));
         if (tipsGestureAnim) tipsGestureAnim->gameObject()->SetActive(level->originIndex == TUTORIAL_ORIGIN);

@@ -1,4 +1,4 @@
-#include "game/Scripts/UIForm/UIFormAdditionalRewardsLogic.h"
+#include "game/Scripts/UIForm/Popup/UIFormAdditionalRewardsLogic.h"
 
 #include <utility>
 
