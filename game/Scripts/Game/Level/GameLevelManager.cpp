@@ -211,8 +211,10 @@ void GameLevelManager::Skip() {
             PlayerPrefs::GAME_LEVEL_SKIPS->Save();
         }
     }
-    PreDownLode();
+    // Progress first: the pack downloads of levels 5 and 20 wait for that progress, so a
+    // first skip of those levels would otherwise start nothing.
     RecordProgress();
+    PreDownLode();
     if (IGameLevelScreen* screen = Screen()) screen->Skip();
 }
 
