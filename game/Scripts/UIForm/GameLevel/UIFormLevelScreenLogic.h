@@ -119,6 +119,8 @@ public:
     bool trackTips = false;
     bool trackReward = false;
     std::vector<engine::Ref<LevelTipsBase>> gestureTips;
+    // The outgoing instance while it slides out.
+    engine::Ref<engine::GameObject> lastLevel;
 
     // ---- Shared operations ----------------------------------------------------------------
     void ShowYes(engine::Vector2 position);
@@ -170,8 +172,6 @@ protected:
     void ResetLayoutOnCover();
     void ResetTallies();
     void DestroyLast();
-    // The outgoing instance while it slides out.
-    engine::Ref<engine::GameObject> lastLevel;
 
 private:
     friend struct TipsText;
