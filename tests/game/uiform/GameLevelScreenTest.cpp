@@ -372,6 +372,51 @@ TEST_F(GameLevelScreenTest, GiftCountsDownWhileUncoveredAndEmptiesItsRing) {
     EXPECT_FLOAT_EQ(ring->fillAmount(), 0.0f);
 }
 
+TEST_F(GameLevelScreenTest, CoverStopsTheClockAndLeavesHintModeWithoutAReset) {
+    UIFormGameLevelLogic* screen = Start(1);
+    Hosted()->tips = true;
+    GameLevel* hosted = Hosted();
+    const float before = screen->trackTime;
+    Frames(10, 0.1f);
+    EXPECT_NEAR(screen->trackTime - before, 1.0f, 1e-3f) << "game time with the screen uncovered";
+
+    // Another Base form covers the screen.
+    Tap(screen->btn_story.Get());
+    ASSERT_NE(PopupRecorder::opened.count("UIForm_StoryList"), 0u);
+    EXPECT_TRUE(screen->isCover);
+    EXPECT_EQ(Hosted(), hosted) << "the hosted level stays";
+    EXPECT_FALSE(Hosted()->tips) << "hint mode ends";
+    const float covered = screen->trackTime;
+    const float gift = PlayerPrefs::GIFT_COOLDOWN->Value();
+    Frames(10, 0.1f);
+    EXPECT_FLOAT_EQ(screen->trackTime, covered) << "no play time while covered";
+    EXPECT_FLOAT_EQ(PlayerPrefs::GIFT_COOLDOWN->Value(), gift) << "no gift countdown while covered";
+    auto* levelRect = dynamic_cast<engine::RectTransform*>(screen->levelContainer->transform());
+    EXPECT_EQ(levelRect->anchorMin(), (engine::Vector2{0, 0}));
+    EXPECT_EQ(levelRect->anchorMax(), (engine::Vector2{1, 1}));
+}
+
+TEST_F(GameLevelScreenTest, HintCopiesMirrorLeftOfCentreOnlyWhenThereAreSeveral) {
+    UIFormGameLevelLogic* screen = Start(1);
+    auto hint = [](float x) {
+        Tallmoor::ContainsNode::TipsData d;
+        d.type = Tallmoor::LevelTipsType::CLICK;
+        d.SetPosition({{x, 10}});
+        return d;
+    };
+    auto unclaimed = hint(5);
+    unclaimed.type = Tallmoor::LevelTipsType::ZOOM_IN;  // no view serves it
+    screen->ShowTips({hint(-100), hint(100), unclaimed});
+    ASSERT_EQ(screen->gestureTips.size(), 2u);
+    EXPECT_LT(screen->gestureTips[0]->transform()->localScale().x, 0) << "left of centre: mirrored";
+    EXPECT_GT(screen->gestureTips[1]->transform()->localScale().x, 0);
+    screen->ShowTips({hint(-100)});
+    ASSERT_EQ(screen->gestureTips.size(), 1u) << "the earlier copies went";
+    EXPECT_GT(screen->gestureTips[0]->transform()->localScale().x, 0) << "a single hint is never mirrored";
+    screen->HideTips();
+    EXPECT_TRUE(screen->gestureTips.empty());
+}
+
 // ---- Decisions ----------------------------------------------------------------------------
 
 TEST_F(GameLevelScreenTest, RatingDecisionTable) {
