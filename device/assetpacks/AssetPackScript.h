@@ -41,7 +41,8 @@ struct AssetPackScript {
 };
 
 struct AssetPackPhoneScript {
-    // The packs the store knows; any other name is unavailable.
+    // The packs the store knows, read when the phone is installed; any other name is
+    // unavailable. A retrieval keeps the download script it started with.
     std::map<std::string, AssetPackScript> packs = {
         {"storylevel_pet", {}},     {"differencelevel", {}},   {"gamelevel_a51_a100", {}}, {"gamelevel_b01_b50", {}},
         {"gamelevel_b51_b100", {}}, {"gamelevel_c01_c50", {}}, {"gamelevel_c51_c100", {}}, {"gamelevel_d01_d50", {}},

@@ -78,6 +78,12 @@ void OnDemandManager::DownloadState::Reset() {
 }
 
 void OnDemandManager::Setup() {
+    if (_downloader) {
+        // A second set-up: the old downloader's monitors and the old poll go with it.
+        for (auto& [name, state] : _downloadStates) StopProgress(state);
+        _downloader->Cleanup();
+        StopAllCoroutines();
+    }
     _downloader = std::make_unique<AndroidPackageDownloader>(engine::Ref<engine::Behaviour>(this));
     _notificationHandler = std::make_unique<DownloadNotificationHandler>();
     _downloadStates.clear();

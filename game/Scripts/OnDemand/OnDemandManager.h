@@ -64,8 +64,6 @@ public:
     // For tests and the host.
     const DownloadState* GetState(const std::string& name) const;
     IPackageDownloader* Downloader() { return _downloader.get(); }
-    // Replaces the downloader (a platform without the store's service).
-    void SetDownloader(std::unique_ptr<IPackageDownloader> downloader) { _downloader = std::move(downloader); }
 
     static void Bind(engine::TypeBuilder<OnDemandManager>& b);
 

@@ -14,6 +14,7 @@
 #include "device/Phone.h"
 #include "device/sdk/Sdk.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/World.h"
 #include "framework/localization/Localization.h"
@@ -24,9 +25,11 @@
 #include "game/Scripts/Game/Level/ILevelScreen.h"
 #include "game/Scripts/OnDemand/OnDemandManager.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
+#include "game/Scripts/SingleManager/AudioManager.h"
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/Scripts/UIForm/UIFormBaseLogic.h"
 #include "game/Scripts/UIForm/UIFormMessageLogic.h"
+#include "game/Scripts/UIForm/UIFormSkipLogic.h"
 #include "tests/support/GameAssets.h"
 #include "tests/support/PhoneTest.h"
 
@@ -272,6 +275,26 @@ TEST_F(GameLevelManagerTest, NextRunsToTheAllPassedPage) {
     EXPECT_EQ(NameOf(manager->CurrentLevel()), "GameLevel_Cherry") << "still current for the all-passed page";
 }
 
+TEST_F(GameLevelManagerTest, StartStillLoadingGivesWayToALaterStartOrAnExit) {
+    GameLevelManager* manager = Manager();
+    Start(manager, 1);
+    TakeJournal();
+    // Cherry's load is asked first and lands first, but Tilt was asked for last.
+    manager->StartLevel(3);
+    manager->StartLevel(2);
+    Frames(2);
+    EXPECT_EQ(TakeJournal(), (Lines{"open:GameLevel_Tilt"}));
+
+    // Apple was released when Tilt started, so it loads again; the player leaves meanwhile.
+    manager->StartLevel(1);
+    ASSERT_TRUE(manager->levelList[0]->IsLoading());
+    manager->ExitLevel();
+    EXPECT_EQ(TakeJournal(), (Lines{"Screen.Exit"}));
+    Frames(2);
+    EXPECT_TRUE(TakeJournal().empty()) << "nothing opens after the exit";
+    EXPECT_EQ(manager->CurrentLevel(), nullptr);
+}
+
 TEST_F(GameLevelManagerTest, NoCurrentLevelMeansNoneOrDestroyed) {
     GameLevelManager* manager = Manager();
     for (bool destroyed : {false, true}) {
@@ -295,10 +318,15 @@ TEST_F(GameLevelManagerTest, NoCurrentLevelMeansNoneOrDestroyed) {
 
 TEST_F(GameLevelManagerTest, PassRecordsAFirstPassOnlyAndReplaysSendStartAndEnd) {
     GameLevelManager* manager = Manager();
+    engine::AudioClip passSound{"pass", 0.5f};
+    manager->passAudio = engine::Ref<engine::AudioClip>(&passSound);
+    engine::AudioSource* effects = Tallmoor::AudioManager::Inst()->AudioEffect();
+    ASSERT_NE(effects, nullptr);
     Start(manager, 1);
     TakeJournal();
     Sent();
     manager->Pass();
+    EXPECT_EQ(effects->lastOneShot(), &passSound);
     EXPECT_EQ(TakeJournal(), (Lines{"Screen.Pass"}));
     EXPECT_EQ(Sent(), (Lines{R"(UMENG level_end {"type":"game","level":"1"})", R"(UMENG pass_level {"position":"1"})",
                              Adjust("pass_game_1")}));
@@ -312,6 +340,8 @@ TEST_F(GameLevelManagerTest, PassRecordsAFirstPassOnlyAndReplaysSendStartAndEnd)
     EXPECT_EQ(Sent(), (Lines{R"(UMENG level_start {"type":"game","level":"1"})",
                              R"(UMENG level_end {"type":"game","level":"1"})"}));
     EXPECT_EQ(PlayerPrefs::ALL_LEVEL_FIRST_PASS_COUNT->Value(), 1);
+    EXPECT_EQ(effects->oneShotCount(), 2) << "the sound comes with every pass";
+    manager->passAudio.Reset();
 }
 
 TEST_F(GameLevelManagerTest, RecordProgressTable) {
@@ -395,6 +425,26 @@ TEST_F(GameLevelManagerTest, SkipStoresTheNameOnceAndCountsAsAFirstPass) {
     EXPECT_EQ(PlayerPrefs::GAME_LEVEL_SKIPS->Value(), (Lines{"GameLevel_Tilt"}));
 }
 
+TEST_F(GameLevelManagerTest, SkipPopupChargesTheBulbsThenTheManagerSkips) {
+    GameLevelManager* manager = Manager();
+    Start(manager, 1);
+    TakeJournal();
+    PlayerPrefs::LIGHT->Value(30);
+    Tallmoor::UIFormHelper::OpenUIForm<Tallmoor::UIFormSkipLogic>(
+        Tallmoor::UIFormSkipLogic::Action([] { GameLevelManager::Inst()->Skip(); }));
+    Frames(2);
+    auto* popup = Tallmoor::UIFormHelper::GetUIFormLogic<Tallmoor::UIFormSkipLogic>();
+    ASSERT_NE(popup, nullptr);
+    Sent();
+    popup->btn_enter->onClick.Invoke();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 5);
+    EXPECT_EQ(TakeJournal(), (Lines{"Screen.Skip"}));
+    EXPECT_EQ(PlayerPrefs::GAME_LEVEL_PROGRESS->Value(), 1);
+    EXPECT_EQ(PlayerPrefs::GAME_LEVEL_SKIPS->Value(), (Lines{"GameLevel_Apple"}));
+    EXPECT_EQ(Sent(), (Lines{R"(UMENG all_button {"position_click":"跳过弹窗-点击跳过"})",
+                             R"(UMENG pass_level {"position":"1"})", Adjust("pass_game_1")}));
+}
+
 TEST_F(GameLevelManagerTest, PacksDownloadAfterDisplayLevelsFiveAndTwenty) {
     struct Case {
         const char* name;
@@ -474,6 +524,18 @@ TEST_F(GameLevelManagerTest, HostedTemplateOutlivesItsReleaseUntilTheScreenHasAn
     Frames(2);
     EXPECT_TRUE(second) << "the screen still hosts it";
     EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(GameLevelManagerTest, ExitBeforeTheScreenHasLoadedKeepsItsTemplate) {
+    GameLevelManager* manager = Manager();
+    manager->levelList[0]->LoadPrefab(nullptr, 0);
+    Frames(2);
+    const engine::Ref<GameLevel> apple(manager->levelList[0]->Prefab());
+    manager->StartLevel(1);  // loaded: the screen's load starts now
+    manager->ExitLevel();
+    Frames(2);
+    EXPECT_TRUE(apple) << "the screen opened with it";
+    EXPECT_EQ(TakeJournal(), (Lines{"open:GameLevel_Apple"}));
 }
 
 TEST_F(GameLevelManagerTest, NewerNotificationDropsThePendingOne) {

@@ -148,6 +148,12 @@ TEST_F(OnDemandManagerTest, SetupRecordsPresenceAndStartsOnlyTheDownloadsWhoseCo
     Tallmoor::PlayerPrefs::GAME_LEVEL_PROGRESS->Value(5);
     manager->StartDownload(STORY, false, true, false);
     EXPECT_EQ(manager->IsPackageDownloading(STORY), std::optional<bool>(true));
+
+    // A second set-up replaces the downloader; the first one's monitors go with it.
+    manager->Setup();
+    Frames(3);
+    EXPECT_EQ(manager->IsPackageDownloading(STORY), std::optional<bool>(true));
+    EXPECT_EQ(device::AssetPackService::RequestsInFlight(), 6u) << "the first set-up's requests were cancelled";
 }
 
 TEST_F(OnDemandManagerTest, FailedBackgroundDownloadRetriesEveryTwoSecondsWhileOnline) {

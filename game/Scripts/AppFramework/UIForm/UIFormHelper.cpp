@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIGroup.h"
 #include "game/Scripts/AppFramework/UIForm/UIGroupHelper.h"
@@ -39,6 +40,8 @@ engine::GameObject* UIFormHelper::CreateGroups() {
     auto* scaler = root->AddComponent<engine::CanvasScaler>();
     scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
+    // Without it no pointer reaches a form.
+    root->AddComponent<engine::GraphicRaycaster>();
     // Forms outlive scene loads.
     engine::World::DontDestroyOnLoad(root);
 

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/TypeBuilder.h"
 #include "framework/localization/Localization.h"
+#include "framework/ui/UI.h"
 #include "game/Scripts/Ad/AdManager.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Game/Level/ILevelScreen.h"
@@ -101,9 +102,13 @@ void GameLevelManager::StartLevel(std::shared_ptr<GameLevelData> levelData) {
         return;
     }
     engine::Ref<GameLevelManager> self(this);
+    std::weak_ptr<GameLevelData> started = levelData;
     levelData->LoadPrefab(
-        [self](GameLevel* gameLevel) {
-            if (GameLevelManager* manager = self.Get()) manager->StartLevel(gameLevel);
+        [self, started](GameLevel* gameLevel) {
+            GameLevelManager* manager = self.Get();
+            // A later start or an exit while this one loaded has the last word.
+            if (!manager || manager->curData != started.lock()) return;
+            manager->StartLevel(gameLevel);
         },
         START_PRIORITY);
 }
@@ -142,17 +147,21 @@ void GameLevelManager::ExitLevel() {
     engine::Ref<GameLevelManager> self(this);
     AdManager::Inst()->ShowInterstitial(EXIT_AD_POSITION,
                                         [self](bool) {
-                                            GameLevelManager* manager = self.Get();
-                                            if (!manager) return;
-                                            manager->UnloadCurAsset();
-                                            manager->UnloadPreAsset();
-                                            manager->currentGameLevel.Reset();
-                                            if (IGameLevelScreen* screen = Screen()) screen->Exit();
-                                            // The screen hosts nothing any more.
-                                            manager->hosted_.Reset();
-                                            manager->ReleaseRetired();
+                                            if (GameLevelManager* manager = self.Get()) manager->FinishExit();
                                         },
                                         false, false, {"level_ignore"});
+}
+
+void GameLevelManager::FinishExit() {
+    UnloadCurAsset();
+    UnloadPreAsset();
+    currentGameLevel.Reset();
+    if (IGameLevelScreen* screen = Screen()) screen->Exit();
+    // A screen still loading holds the template as its argument: keep it until the next
+    // start gives the screen another.
+    if (framework::UI::IsLoadingUIForm(UIFormHelper::GetUIFormAssetName(GAME_LEVEL_FORM))) return;
+    hosted_.Reset();
+    ReleaseRetired();
 }
 
 void GameLevelManager::Pass() {

@@ -10,7 +10,8 @@
 //
 // The play screen is opened with the template (a GameLevel*) as its argument, or with no
 // argument for its all-passed page. A template the screen still hosts is never released
-// under it: it is kept until the screen is given another one or the main line is left.
+// under it: it is kept until the screen is given another one or the main line is left. A
+// start whose template is still loading is dropped when another start or an exit comes first.
 // "No current level" means none or a destroyed one. Main thread only.
 #include <any>
 #include <cstdint>
@@ -93,6 +94,8 @@ protected:
 
 private:
     void PreDownLode();
+    // What ExitLevel does once the interstitial has answered.
+    void FinishExit();
     void UnloadCurAsset();
     void UnloadPreAsset();
     // Releases the entry's template, or keeps it aside while the screen hosts it.
