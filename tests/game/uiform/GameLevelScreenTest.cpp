@@ -192,6 +192,7 @@ TEST_F(GameLevelScreenTest, PlaysTheFixtureMainLineToTheAllPassedPage) {
     EXPECT_NE(Hosted(), first);
     EXPECT_EQ(Hosted()->index, 2);
     ASSERT_TRUE(screen->lastLevel) << "the passed level slides out";
+    EXPECT_TRUE(screen->levelContainer->isPlaying()) << "the new level slides in";
     EXPECT_EQ(screen->lastLevel->transform()->parent(), screen->lastLevelContainer->transform());
     EXPECT_TRUE(screen->group_level->blocksRaycasts());
     EXPECT_EQ(screen->intervalTips, 0);
@@ -327,14 +328,23 @@ TEST_F(GameLevelScreenTest, ResetRestartsAndExitLeavesTheScreenEmpty) {
 
 TEST_F(GameLevelScreenTest, FifthNextTapOpensTheExtraRewardAndMovesOnWhenItCloses) {
     UIFormGameLevelLogic* screen = Start(1);
-    ProjectSetting::ADDITIONAL_REWARDS_INTERVAL->Value(1);
+    ASSERT_EQ(ProjectSetting::ADDITIONAL_REWARDS_INTERVAL->Value(), 5);
+    // Taps 1 to 3 play the main line through to the all-passed page; 4 moves on from level 1.
+    for (int tap = 1; tap <= 4; ++tap) {
+        if (!Hosted()) Start(1);
+        PassHosted();
+        Tap(screen->btn_next.Get());
+        EXPECT_EQ(PopupRecorder::opened.count(Tallmoor::UIFormAdditionalRewardsLogic::FORM), 0u) << "tap " << tap;
+    }
+    ASSERT_EQ(Hosted()->index, 2);
     PassHosted();
     Tap(screen->btn_next.Get());
-    EXPECT_EQ(Hosted()->index, 1) << "waits for the popup";
+    EXPECT_EQ(Hosted()->index, 2) << "the fifth tap waits for the popup";
     EXPECT_NE(PopupRecorder::opened.count(Tallmoor::UIFormAdditionalRewardsLogic::FORM), 0u);
     Tallmoor::UIFormAdditionalRewardsLogic::Continue();
     ASSERT_NE(Hosted(), nullptr);
-    EXPECT_EQ(Hosted()->index, 2);
+    EXPECT_EQ(Hosted()->index, 3) << "moves on when the popup closes";
+    EXPECT_FALSE(screen->lastLevel) << "the outgoing instance, held by both handles, is gone";
 }
 
 TEST_F(GameLevelScreenTest, ModePromptWaitsAndOpensOnce) {
