@@ -23,6 +23,7 @@
 #include "framework/localization/Localization.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Game/Level/GameLevelManager.h"
+#include "game/Scripts/OnDemand/OnDemandManager.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/SingleManager/Track.h"
@@ -345,6 +346,29 @@ TEST_F(GameLevelScreenTest, FifthNextTapOpensTheExtraRewardAndMovesOnWhenItClose
     ASSERT_NE(Hosted(), nullptr);
     EXPECT_EQ(Hosted()->index, 3) << "moves on when the popup closes";
     EXPECT_FALSE(screen->lastLevel) << "the outgoing instance, held by both handles, is gone";
+}
+
+TEST_F(GameLevelScreenTest, NextLevelInAMissingPackKeepsThePassBar) {
+    device::PhoneScript script;
+    for (auto& [name, pack] : script.assetPacks.packs) {
+        pack.present = false;
+        pack.download.progress = {0.1f};
+        pack.download.finishes = false;
+    }
+    device::Phone::Install(script);
+    Tallmoor::OnDemandManager::Inst()->Setup();
+    UIFormGameLevelLogic* screen = Start(1);
+    // The level after this one lives in a pack that is not on the phone.
+    auto packed = std::make_shared<Tallmoor::GameLevelData>(
+        "Assets/ResourcesBundle/Prefabs/GameLevel/GameLevel_51.prefab", "GameLevel_51", false, 51);
+    packed->DisplayIndex(2);
+    manager->levelList[1] = packed;
+    PassHosted();
+    Tap(screen->btn_next.Get());
+    EXPECT_EQ(Hosted()->index, 1) << "stays on the passed level";
+    EXPECT_TRUE(screen->btn_next->interactable()) << "the player may tap again later";
+    EXPECT_FALSE(screen->group_level->blocksRaycasts()) << "still the pass bar";
+    EXPECT_FALSE(screen->anim_passList->IsPlaying(UIFormGameLevelLogic::BOTTOM_DOWN)) << "the bar does not go down";
 }
 
 TEST_F(GameLevelScreenTest, ModePromptWaitsAndOpensOnce) {
