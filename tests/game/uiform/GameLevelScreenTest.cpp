@@ -4,6 +4,7 @@
 // keep their open argument, so a test can act as the popup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/localization/Localization.h"
+#include "game/Scripts/Ad/AdManager.h"
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Game/Level/GameLevelManager.h"
 #include "game/Scripts/OnDemand/OnDemandManager.h"
@@ -369,6 +371,28 @@ TEST_F(GameLevelScreenTest, NextLevelInAMissingPackKeepsThePassBar) {
     EXPECT_TRUE(screen->btn_next->interactable()) << "the player may tap again later";
     EXPECT_FALSE(screen->group_level->blocksRaycasts()) << "still the pass bar";
     EXPECT_FALSE(screen->anim_passList->IsPlaying(UIFormGameLevelLogic::BOTTOM_DOWN)) << "the bar does not go down";
+}
+
+TEST_F(GameLevelScreenTest, LevelIgnoreCheckReadsTheLastHostedIndexAfterTheLevelIsGone) {
+    Tallmoor::AdManager* ads = Tallmoor::AdManager::Inst();
+    UIFormGameLevelLogic* screen = Start(1);
+    const auto found =
+        std::find_if(ads->readyInterstitialDic.begin(), ads->readyInterstitialDic.end(),
+                     [](const auto& entry) { return entry.first == UIFormGameLevelLogic::IGNORE_CHECK; });
+    ASSERT_NE(found, ads->readyInterstitialDic.end());
+    const auto check = found->second;
+    PlayerPrefs::GAME_LEVEL_IGNORE_LIST->Value() = {1};
+    screen->userThisTimeEvaluation = false;
+    EXPECT_TRUE(check()) << "no rating asked after this level";
+    screen->userThisTimeEvaluation = true;
+    EXPECT_FALSE(check()) << "rated after a listed level";
+    PlayerPrefs::STARTUP_COUNT->Value(2);
+    manager->ExitLevel();
+    Frames(2);
+    ASSERT_EQ(Hosted(), nullptr);
+    EXPECT_FALSE(check()) << "the level is gone; its display index is remembered";
+    PlayerPrefs::GAME_LEVEL_IGNORE_LIST->Value() = {2};
+    EXPECT_TRUE(check());
 }
 
 TEST_F(GameLevelScreenTest, ModePromptWaitsAndOpensOnce) {
