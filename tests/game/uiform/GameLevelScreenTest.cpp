@@ -514,7 +514,8 @@ TEST_F(GameLevelScreenTest, EvaluationControlReadsItsOnlineParameter) {
     };
     for (const Case& c : {Case{"", 5, 10, 0}, Case{R"({"beginLevel":15})", 15, 10, 0},
                           Case{R"({"beginLevel":3,"levelInterval":-1})", 3, -1, 0}, Case{"{not json", 5, 10, 1},
-                          Case{"[1,2]", 5, 10, 1}, Case{R"({"levelInterval":"x"})", 5, 10, 0}}) {
+                          Case{"[1,2]", 5, 10, 1}, Case{R"({"levelInterval":"x"})", 5, 10, 0},
+                          Case{R"({"beginLevel":99999999999,"levelInterval":-3000000000})", 5, 10, 0}}) {
         SCOPED_TRACE(c.text);
         device::PhoneScript script;
         script.sdk.onlineParams["EvaluationControl"] = c.text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -276,8 +277,11 @@ void UIFormGameLevelLogic::StartElimination() {
 // ---- Rating -------------------------------------------------------------------------------
 
 EvaluationControlData UIFormGameLevelLogic::GetEvaluationControlData() {
+    return ParseEvaluationControl(Ombrix::Ombrix::GetOnlineParam("EvaluationControl"));
+}
+
+EvaluationControlData UIFormGameLevelLogic::ParseEvaluationControl(const std::string& text) {
     EvaluationControlData data;
-    const std::string text = Ombrix::Ombrix::GetOnlineParam("EvaluationControl");
     if (text.empty()) return data;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
@@ -286,7 +290,14 @@ EvaluationControlData UIFormGameLevelLogic::GetEvaluationControlData() {
     }
     auto read = [&](const char* key, int& into) {
         const auto it = json.find(key);
-        if (it != json.end() && it->is_number_integer()) into = it->get<int>();
+        // Integers outside int keep the default too.
+        if (it == json.end() || !it->is_number_integer()) return;
+        if (it->is_number_unsigned()) {
+            if (it->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)) into = it->get<int>();
+            return;
+        }
+        const std::int64_t value = it->get<std::int64_t>();
+        if (value >= INT32_MIN && value <= INT32_MAX) into = static_cast<int>(value);
     };
     read("beginLevel", data.beginLevel);
     read("levelInterval", data.levelInterval);
@@ -297,6 +308,10 @@ bool UIFormGameLevelLogic::ShouldPromptEvaluation(int index, int progress, const
     if (PlayerPrefs::USER_EVALUATION->Value()) return false;
     const std::vector<std::int32_t>& rated = PlayerPrefs::LEVEL_EVALUATION->Value();
     if (std::find(rated.begin(), rated.end(), index) != rated.end()) return false;
+    return EvaluationDue(index, progress, data);
+}
+
+bool UIFormGameLevelLogic::EvaluationDue(int index, int progress, const EvaluationControlData& data) {
     const int b = data.beginLevel;
     if (index == b && progress == b) return true;
     if (progress <= b) return false;

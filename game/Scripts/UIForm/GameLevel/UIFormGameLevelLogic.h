@@ -64,8 +64,11 @@ public:
     // Reads "EvaluationControl" at every call; text that is not a JSON object gives the
     // defaults (with one warning), a missing or non-integer key keeps its default.
     static EvaluationControlData GetEvaluationControlData();
+    static EvaluationControlData ParseEvaluationControl(const std::string& text);
     // Whether the pass of display index `index` with progress `progress` asks for a rating.
     static bool ShouldPromptEvaluation(int index, int progress, const EvaluationControlData& data);
+    // The schedule alone, without what the player has rated already.
+    static bool EvaluationDue(int index, int progress, const EvaluationControlData& data);
     // The daily challenge is fail-locked; lines that are not integers are skipped.
     static bool EliminationFailLocked();
 
