@@ -81,15 +81,20 @@ public:
             manager->ForceRedownload("gamelevel_a51_a100", true, false);
             manager->ShowDownloadProgress("gamelevel_a51_a100", {});
         }
-        for (int i = 0; i < 30; ++i) engine::Engine::Step(kDt);  // the box lands
+        // The box lands within a few frames.
+        for (int i = 0; i < 120 && !Ready(downloading).empty(); ++i) engine::Engine::Step(kDt);
         device::Phone::ClearCalls();
         device::Sdk::ClearTrackedEvents();
     }
-    bool Ready(bool downloading) const {
+    // Empty when every pack is (or is not) downloading and the box is open; else what is not.
+    std::string Ready(bool downloading) const {
         for (const auto& name : manager->packageNames) {
-            if (manager->IsPackageDownloading(name) != std::optional<bool>(downloading)) return false;
+            if (manager->IsPackageDownloading(name) != std::optional<bool>(downloading))
+                return name + (downloading ? " is not downloading" : " is downloading");
         }
-        return !downloading || Tallmoor::UIFormHelper::GetUIFormLogic<Tallmoor::UIFormMsgBoxLogic>() != nullptr;
+        if (downloading && !Tallmoor::UIFormHelper::GetUIFormLogic<Tallmoor::UIFormMsgBoxLogic>())
+            return "the progress box is not open";
+        return {};
     }
 
     OnDemandManager* manager = nullptr;
@@ -97,8 +102,8 @@ public:
 
 void RunFrames(benchmark::State& state, bool downloading) {
     World world(downloading);
-    if (!world.Ready(downloading)) {
-        state.SkipWithError("the packs are not in the state the benchmark needs");
+    if (const std::string why = world.Ready(downloading); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     double phone = 0;
@@ -106,7 +111,8 @@ void RunFrames(benchmark::State& state, bool downloading) {
         engine::Engine::Step(kDt);
         phone += std::chrono::duration<double, std::micro>(marks.phoneEnd - marks.phoneStart).count();
     }
-    if (downloading && !world.Ready(true)) state.SkipWithError("a download ended during the run");
+    if (const std::string why = world.Ready(downloading); !why.empty())
+        state.SkipWithError(("after the run " + why).c_str());
     const double frames = static_cast<double>(state.iterations());
     state.counters["phone_us"] = phone / frames;
 }
