@@ -125,6 +125,10 @@ std::vector<std::string> BuiltKeys() {
                                   "UIForm.Ads.Popup"};
     // "GameLevelDesc." + the origin number of the sample main-line levels.
     for (int n = 1; n <= 5; ++n) keys.push_back("GameLevelDesc." + std::to_string(n));
+    // The main-line play screen's pass and hint texts of the same levels.
+    for (const char* prefix : {"GameLevelPass.", "GameLevelTips."}) {
+        for (int n = 1; n <= 5; ++n) keys.push_back(prefix + std::to_string(n));
+    }
     // The language popup's labels: "UIForm.Settings.LanguageList." + the language name.
     for (Language language : AllLanguages()) keys.push_back("UIForm.Settings.LanguageList." + ToString(language));
     return keys;

@@ -48,6 +48,8 @@ TEST_F(UIFormHelperTest, EveryRowOfTheTableHasATemplateThatOpensInItsGroup) {
             expectedWarnings.push_back(row.name + ": logic not built yet, opened without behaviour");
         } else {
             EXPECT_EQ(&logic->GetType(), row.LogicType());
+            // The play screen opened without a level shows its all-passed page and says so.
+            if (row.name == "UIForm_GameLevel") expectedWarnings.push_back("关卡数据不存在");
         }
     }
     EXPECT_EQ(log.Messages(engine::LogType::Warning), expectedWarnings);
@@ -57,7 +59,7 @@ TEST_F(UIFormHelperTest, EveryRowOfTheTableHasATemplateThatOpensInItsGroup) {
     framework::UI::CloseAllLoadedUIForms();
     for (const UIFormInfo& row : rows) Open(row.name);
     Frames(1);
-    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+    EXPECT_EQ(log.Messages(engine::LogType::Warning), std::vector<std::string>{"关卡数据不存在"});
     EXPECT_EQ(UIFormHelper::GetAllUIForm().size(), rows.size());
 }
 
