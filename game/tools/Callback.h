@@ -3,10 +3,12 @@
 // object is the same callback as another binding of that member to that object, a plain
 // function is itself, and a lambda is the callback object it was wrapped in (copies share
 // that identity). std::function alone cannot be compared.
+#include <any>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -80,5 +82,20 @@ private:
     std::shared_ptr<const std::function<R(A...)>> fn_;
     Key key_;
 };
+
+// An action passed as an open argument or list entry: a std::function, a Callback or a plain
+// function pointer (an empty one of either stays empty); none when the value is none of them.
+inline std::optional<std::function<void()>> ActionFromAny(const std::any& value) {
+    if (const auto* action = std::any_cast<std::function<void()>>(&value)) return *action;
+    if (const auto* callback = std::any_cast<Callback<void()>>(&value)) {
+        if (!*callback) return std::function<void()>();
+        return std::function<void()>([callback = *callback] { callback(); });
+    }
+    if (const auto* function = std::any_cast<void (*)()>(&value)) {
+        if (!*function) return std::function<void()>();
+        return std::function<void()>(*function);
+    }
+    return std::nullopt;
+}
 
 }  // namespace Tallmoor

@@ -34,14 +34,7 @@ std::string TextAt(const UIFormMsgBoxLogic::Args& args, std::size_t index) {
 
 UIFormMsgBoxLogic::Action ActionAt(const UIFormMsgBoxLogic::Args& args, std::size_t index) {
     const std::any& entry = At(args, index);
-    if (const auto* action = std::any_cast<UIFormMsgBoxLogic::Action>(&entry)) return *action;
-    if (const auto* callback = std::any_cast<Callback<void()>>(&entry)) {
-        if (*callback) return [callback = *callback] { callback(); };
-    }
-    if (const auto* function = std::any_cast<void (*)()>(&entry)) {
-        if (*function) return *function;
-    }
-    return {};
+    return ActionFromAny(entry).value_or(UIFormMsgBoxLogic::Action());
 }
 
 }  // namespace

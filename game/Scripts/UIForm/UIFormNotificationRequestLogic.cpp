@@ -20,17 +20,6 @@ std::string TextAt(const UIFormNotificationRequestLogic::Args& args, std::size_t
     return detail::TextFormOf(args[index]).value_or(std::string());
 }
 
-UIFormNotificationRequestLogic::Action ActionOf(const std::any& entry) {
-    if (const auto* action = std::any_cast<UIFormNotificationRequestLogic::Action>(&entry)) return *action;
-    if (const auto* callback = std::any_cast<Callback<void()>>(&entry)) {
-        if (*callback) return [callback = *callback] { callback(); };
-    }
-    if (const auto* function = std::any_cast<void (*)()>(&entry)) {
-        if (*function) return *function;
-    }
-    return {};
-}
-
 }  // namespace
 
 void UIFormNotificationRequestLogic::Bind(engine::TypeBuilder<UIFormNotificationRequestLogic>& b) {
@@ -58,7 +47,7 @@ void UIFormNotificationRequestLogic::OnOpen(const std::any& userData) {
         if (auto* label = btn_confirm->gameObject()->GetComponentInChildren<engine::Text>(true))
             label->SetText(TextAt(args, LABEL));
     }
-    confirmAction = args.size() >= ITEMS ? ActionOf(args[ACTION]) : Action();
+    confirmAction = args.size() >= ITEMS ? ActionFromAny(args[ACTION]).value_or(Action()) : Action();
 }
 
 }  // namespace Tallmoor

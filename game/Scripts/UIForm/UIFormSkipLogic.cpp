@@ -16,24 +16,6 @@ namespace Tallmoor {
 
 ENGINE_REGISTER(UIFormSkipLogic, "Tallmoor.UIFormSkipLogic")
 
-namespace {
-
-// The argument as an action, or nothing when it is not one.
-const UIFormSkipLogic::Action* ActionOf(const std::any& userData, UIFormSkipLogic::Action& converted) {
-    if (const auto* action = std::any_cast<UIFormSkipLogic::Action>(&userData)) return action;
-    if (const auto* callback = std::any_cast<Callback<void()>>(&userData)) {
-        converted = *callback ? UIFormSkipLogic::Action([callback = *callback] { callback(); }) : nullptr;
-        return &converted;
-    }
-    if (const auto* function = std::any_cast<void (*)()>(&userData)) {
-        converted = *function ? UIFormSkipLogic::Action(*function) : nullptr;
-        return &converted;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void UIFormSkipLogic::Bind(engine::TypeBuilder<UIFormSkipLogic>& b) {
     b.Field("txt_value", &UIFormSkipLogic::txt_value).Field("btn_enter", &UIFormSkipLogic::btn_enter);
 }
@@ -49,8 +31,7 @@ void UIFormSkipLogic::OnInit(const std::any& userData) {
 
 void UIFormSkipLogic::OnOpen(const std::any& userData) {
     UIFormBaseLogic::OnOpen(userData);
-    Action converted;
-    if (const Action* action = ActionOf(userData, converted)) skipAction = *action;
+    if (auto action = ActionFromAny(userData)) skipAction = std::move(*action);
     if (txt_value) txt_value->SetText(std::to_string(ProjectSetting::LIGHT_VALUE_SKIP->Value()));
 }
 
