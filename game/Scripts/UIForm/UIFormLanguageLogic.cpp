@@ -35,6 +35,10 @@ void UIFormLanguageLogic::OnInit(const std::any& userData) {
         if (std::find(black.begin(), black.end(), language) != black.end()) continue;
         AddRow(ToString(language));
     }
+    if (!missingFonts.empty()) {
+        Logger::Warn("UIForm_Language: no font for " + missingFonts + "; those rows keep the default font");
+        missingFonts.clear();
+    }
     // Out of the group and the layout at once; the object goes at the end of the frame.
     nodePreset->gameObject()->SetActive(false);
     engine::Destroy(nodePreset->gameObject());
@@ -52,7 +56,7 @@ void UIFormLanguageLogic::AddRow(const std::string& language) {
         if (font != LocalizationHelper::Fonts.end() && font->second) {
             label->SetFont(font->second.Get());
         } else {
-            Logger::Warn("UIForm_Language: no font for " + language + "; its row keeps the default font");
+            missingFonts += (missingFonts.empty() ? "" : ", ") + language;
         }
     }
     // Before the listener: showing the stored language sends nothing.

@@ -41,6 +41,8 @@ private:
     void AddRow(const std::string& language);
 
     std::vector<engine::Ref<engine::Toggle>> rows;
+    // Names of the rows built without their font, for one warning.
+    std::string missingFonts;
 };
 
 }  // namespace Tallmoor
