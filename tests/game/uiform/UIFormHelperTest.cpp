@@ -5,6 +5,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIGroup.h"
+#include "game/Scripts/AppFramework/Localization/Language.h"
 #include "game/Scripts/Settings/ProjectSettings/UIFormConfig.h"
 #include "game/Scripts/UIForm/UIFormPlaceholderLogic.h"
 #include "tests/game/uiform/UIFormFixture.h"
@@ -50,6 +51,15 @@ TEST_F(UIFormHelperTest, EveryRowOfTheTableHasATemplateThatOpensInItsGroup) {
             EXPECT_EQ(&logic->GetType(), row.LogicType());
             // The play screen opened without a level shows its all-passed page and says so.
             if (row.name == "UIForm_GameLevel") expectedWarnings.push_back("关卡数据不存在");
+            // No fonts are loaded here: one warning naming every language row.
+            if (row.name == "UIForm_Language") {
+                std::string names;
+                for (Tallmoor::Language language : Tallmoor::AllLanguages()) {
+                    names += (names.empty() ? "" : ", ") + Tallmoor::ToString(language);
+                }
+                expectedWarnings.push_back("UIForm_Language: no font for " + names +
+                                           "; those rows keep the default font");
+            }
         }
     }
     EXPECT_EQ(log.Messages(engine::LogType::Warning), expectedWarnings);
