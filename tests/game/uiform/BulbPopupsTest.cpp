@@ -1,6 +1,7 @@
 // The extra-reward and daily-gift popups on the game's own templates, driven by taps on a
 // 1080 x 1920 screen with a fixed local clock.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -13,10 +14,14 @@
 #include "engine/util/Clock.h"
 #include "engine/util/Random.h"
 #include "engine/util/TimeZone.h"
+#include "framework/localization/Localization.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/UIForm/Popup/UIFormAdditionalRewardsLogic.h"
+#include "game/Scripts/UIForm/UIFormAdsLogic.h"
 #include "game/Scripts/UIForm/UIFormGiftLogic.h"
+#include "game/Scripts/UIForm/UIFormMessageLogic.h"
+#include "game/Scripts/UIForm/UIFormShopLogic.h"
 #include "game/tools/TimeUtil.h"
 #include "tests/game/uiform/UIFormFixture.h"
 
@@ -156,6 +161,43 @@ TEST_F(BulbPopupsTest, GiftOncePerLocalDay) {
     EXPECT_FALSE(UIFormGiftLogic::CanReceive());
     Claim();
     EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 40);
+}
+
+TEST_F(BulbPopupsTest, WithNothingReadyBothBulbPopupsToastAndGrantNothing) {
+    framework::Localization::AddRawString(Tallmoor::UIFormAdsLogic::NOT_READY_KEY, "Not ready");
+    PlayerPrefs::LIGHT->Value(3);
+    int continued = 0;
+    std::function<void()> continuation = [&continued] { ++continued; };
+    UIFormHelper::OpenUIForm("UIForm_Ads", continuation);
+    Frames(20);
+    auto* ads = UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdsLogic>();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->txt_value->text(), "25");
+    EXPECT_EQ(ads->state_ads->toggleState.Current().name, "Off");
+    EXPECT_FALSE(ads->anim_tips->activeSelf());
+    EXPECT_EQ(TakeAnalytics(), (Lines{"all_page=广告弹窗", "ad_btnshow="}));
+    Tap(ads->btn_ads);
+    EXPECT_EQ(TakeAnalytics(),
+              (Lines{"all_button=广告弹窗-点击播放", "ad_call=", "showRewarded_fail=激励 奖励提示数值弹窗"}))
+        << "the request is made although nothing is ready";
+    Frames(2);
+    auto* toast = UIFormHelper::GetUIFormLogic<Tallmoor::UIFormMessageLogic>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->txt_message->text(), "Not ready");
+    UIFormHelper::CloseUIForm<Tallmoor::UIFormMessageLogic>();
+    Frames(20);
+    EXPECT_NE(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdsLogic>(), nullptr) << "stays open";
+
+    UIFormHelper::OpenUIForm("UIForm_Shop", std::string("not an action"));
+    Frames(20);
+    auto* shop = UIFormHelper::GetUIFormLogic<Tallmoor::UIFormShopLogic>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->txt_light_ads->text(), "25");
+    EXPECT_FALSE(shop->adsAction) << "an argument that is not an action gives none";
+    Tap(shop->btn_light_ads);
+    EXPECT_NE(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormMessageLogic>(), nullptr);
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 3);
+    EXPECT_EQ(continued, 0);
 }
 
 }  // namespace
