@@ -1,0 +1,192 @@
+// The bulb popups against the simulated SDK's scripted ads: a video, an interstitial in its
+// place, a video closed without its reward, on the game's own templates.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "device/Phone.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/events/EventSystem.h"
+#include "framework/sound/Sound.h"
+#include "game/Scripts/Ad/AdManager.h"
+#include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
+#include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
+#include "game/Scripts/SingleManager/ApplicationSettingsManager.h"
+#include "game/Scripts/SingleManager/AudioManager.h"
+#include "game/Scripts/UIForm/Popup/UIFormAdditionalRewardsLogic.h"
+#include "game/Scripts/UIForm/UIFormAdsLogic.h"
+#include "game/Scripts/UIForm/UIFormGiftLogic.h"
+#include "game/Scripts/UIForm/UIFormNotificationRequestLogic.h"
+#include "game/Scripts/UIForm/UIFormShopLogic.h"
+#include "game/tools/DelayGame.h"
+#include "tests/game/uiform/UIFormFixture.h"
+
+namespace uiform_test {
+namespace {
+
+using Tallmoor::AdManager;
+using Tallmoor::PlayerPrefs;
+using Tallmoor::UIFormAdsLogic;
+using Tallmoor::UIFormShopLogic;
+
+// Frames an ad stays on screen.
+constexpr int SHOW_FRAMES = 30;
+
+class VideoPopupsTest : public UIFormFixture {
+protected:
+    void SetUp() override {
+        UIFormFixture::SetUp();
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
+        engine::Screen::SetResolution(1080, 1920);
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        framework::Sound::AddSoundGroup("Music");
+        framework::Sound::AddSoundGroup("Sound");
+        Tallmoor::DelayGame::Inst();
+        auto* audio = Tallmoor::AudioManager::Inst();
+        audio->defaultMusic = &music;
+        audio->Setup();
+        Tallmoor::ApplicationSettingsManager::Inst();
+        AdManager::Inst()->Setup();
+        Frames(1, 60.0f);  // past the start-up cool-down
+        device::Phone::Edit([](device::PhoneScript& s) {
+            for (auto& [type, ad] : s.sdk.ads) {
+                ad.ecpm = 0;
+                ad.showFrames = SHOW_FRAMES;
+            }
+        });
+        PlayerPrefs::LIGHT->Value(0);
+    }
+    void TearDown() override {
+        device::Sdk::JoinThreads();
+        UIFormFixture::TearDown();
+    }
+    void Tap(const engine::Ref<engine::Button>& button) {
+        ASSERT_TRUE(button);
+        engine::Vector3 corners[4];
+        static_cast<engine::RectTransform*>(button->transform())->GetWorldCorners(corners);
+        const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine::Input::TouchDown(0, middle);
+        Frames(1);
+        engine::Input::TouchUp(0, middle);
+        Frames(1);
+    }
+    template <class T>
+    T* OpenForm(const std::string& name, std::any argument = {}) {
+        UIFormHelper::OpenUIForm(name, std::move(argument));
+        Frames(20);
+        return UIFormHelper::GetUIFormLogic<T>();
+    }
+    // The video's whole stay on screen and its answer.
+    void Watch() { Frames(SHOW_FRAMES + 4); }
+
+    engine::AudioClip music{"home", 120.0f};
+    int continued = 0;
+    std::function<void()> continuation = [this] { ++continued; };
+};
+
+TEST_F(VideoPopupsTest, VideoPopupGrantsOnceClosesThenContinues) {
+    auto* popup = OpenForm<UIFormAdsLogic>("UIForm_Ads", continuation);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->state_ads->toggleState.Current().name, "On");
+    Tap(popup->btn_ads);
+    Tap(popup->btn_ads);  // again while the video plays
+    const Lines sent = TakeAnalytics();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "all_button=广告弹窗-点击播放"), 2);
+    Watch();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 25);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(UIFormHelper::GetUIFormLogic<UIFormAdsLogic>(), nullptr) << "closed at once, no clip";
+    Watch();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 25) << "one video, one grant";
+}
+
+TEST_F(VideoPopupsTest, InterstitialInPlaceOfAVideoGrantsAndTheShopStaysOpen) {
+    device::Phone::Edit([](device::PhoneScript& s) { s.sdk.ads["VIDEO"].ready = false; });
+    auto* shop = OpenForm<UIFormShopLogic>("UIForm_Shop", continuation);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(UIFormAdsLogic::IsReady());
+    Tap(shop->btn_light_ads);
+    Watch();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 25);
+    EXPECT_EQ(continued, 1);
+    EXPECT_NE(UIFormHelper::GetUIFormLogic<UIFormShopLogic>(), nullptr);
+    EXPECT_FALSE(shop->adsAction) << "a continuation runs once";
+}
+
+TEST_F(VideoPopupsTest, VideoClosedWithoutItsRewardGrantsNothing) {
+    device::Phone::Edit([](device::PhoneScript& s) { s.sdk.ads["VIDEO"].result = "COMPLETE"; });
+    auto* popup = OpenForm<UIFormAdsLogic>("UIForm_Ads", continuation);
+    Tap(popup->btn_ads);
+    Watch();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 0);
+    EXPECT_EQ(continued, 0);
+    ASSERT_EQ(UIFormHelper::GetUIFormLogic<UIFormAdsLogic>(), popup);
+    Tap(popup->btn_close);
+    Frames(20);
+    EXPECT_EQ(UIFormHelper::GetUIFormLogic<UIFormAdsLogic>(), nullptr);
+    EXPECT_EQ(continued, 0) << "closing is no reward";
+}
+
+TEST_F(VideoPopupsTest, GiftWithTheVideoBonusClosesItselfAndCreditsOnce) {
+    auto* gift = OpenForm<Tallmoor::UIFormGiftLogic>("UIForm_Gift");
+    ASSERT_NE(gift, nullptr);
+    Tap(gift->btn_gift);
+    Frames(130);  // the two seconds of the opening
+    EXPECT_TRUE(gift->isReceive);
+    TakeAnalytics();
+    Tap(gift->btn_reward);
+    Watch();
+    Frames(20);  // the close clip
+    EXPECT_EQ(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormGiftLogic>(), nullptr);
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 50);
+    EXPECT_FALSE(gift->isReceive);
+    EXPECT_FALSE(gift->isReward);
+    const Lines sent = TakeAnalytics();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "button_click="), sent.end());
+    EXPECT_NE(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormNotificationRequestLogic>(), nullptr)
+        << "the permission request after a claim";
+}
+
+TEST_F(VideoPopupsTest, GiftBonusBeforeTheOpeningEndedCreditsNothingAndStaysSet) {
+    auto* gift = OpenForm<Tallmoor::UIFormGiftLogic>("UIForm_Gift");
+    Tap(gift->btn_reward);
+    Watch();
+    Frames(20);
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 0);
+    EXPECT_TRUE(Tallmoor::UIFormGiftLogic::CanReceive());
+    EXPECT_TRUE(gift->isReward) << "kept for the next opening";
+
+    // The next opening's plain claim carries the earlier bonus.
+    gift = OpenForm<Tallmoor::UIFormGiftLogic>("UIForm_Gift");
+    Tap(gift->btn_gift);
+    Frames(130);
+    Tap(gift->btn_receive);
+    Frames(20);
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 50);
+}
+
+TEST_F(VideoPopupsTest, ExtraRewardVideoAddsADrawnAmountAndContinuesOnce) {
+    Tallmoor::ProjectSetting::ADDITIONAL_REWARDS_INTERVAL->Value(1);
+    Tallmoor::ProjectSetting::LIGHT_ADDITIONAL_REWARDS->Value(std::string("40"));
+    ASSERT_TRUE(Tallmoor::UIFormAdditionalRewardsLogic::ShowForm(continuation));
+    Frames(20);
+    auto* popup = UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdditionalRewardsLogic>();
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->btn_ads[1]);
+    EXPECT_FALSE(popup->btn_ads[0]->enabled()) << "every ad button off while the video plays";
+    Watch();
+    EXPECT_EQ(PlayerPrefs::LIGHT->Value(), 40);
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(popup->btn_ads[0]->enabled());
+    Frames(20);
+    EXPECT_EQ(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdditionalRewardsLogic>(), nullptr);
+    EXPECT_EQ(continued, 1) << "not again when the close clip ends";
+}
+
+}  // namespace
+}  // namespace uiform_test
