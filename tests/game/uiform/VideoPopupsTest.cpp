@@ -1,6 +1,9 @@
 // The bulb popups against the simulated SDK's scripted ads: a video, an interstitial in its
 // place, a video closed without its reward, on the game's own templates.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -9,12 +12,16 @@
 #include "device/Phone.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/sound/Sound.h"
 #include "game/Scripts/Ad/AdManager.h"
+#include "game/Scripts/AppFramework/Localization/Language.h"
+#include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
+#include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/SingleManager/ApplicationSettingsManager.h"
 #include "game/Scripts/SingleManager/AudioManager.h"
@@ -23,6 +30,7 @@
 #include "game/Scripts/UIForm/UIFormGiftLogic.h"
 #include "game/Scripts/UIForm/UIFormNotificationRequestLogic.h"
 #include "game/Scripts/UIForm/UIFormShopLogic.h"
+#include "game/Scripts/Util/CaptureUtil.h"
 #include "game/tools/DelayGame.h"
 #include "tests/game/uiform/UIFormFixture.h"
 
@@ -186,6 +194,54 @@ TEST_F(VideoPopupsTest, ExtraRewardVideoAddsADrawnAmountAndContinuesOnce) {
     Frames(20);
     EXPECT_EQ(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdditionalRewardsLogic>(), nullptr);
     EXPECT_EQ(continued, 1) << "not again when the close clip ends";
+}
+
+// Each popup in every language: every label fits its box (descriptions may wrap). The
+// English ones are drawn on the reference screen and saved for a look (BULB_POPUP_PICTURES
+// names the folder, else the test's temporary folder): the panel over the dimmed screen.
+TEST_F(VideoPopupsTest, EveryPopupFitsItsTextsAndDraws) {
+    const char* folder = std::getenv("BULB_POPUP_PICTURES");
+    const std::filesystem::path out = folder ? folder : testing::TempDir();
+    Tallmoor::LocalizationHelper::LoadFonts();
+    for (Tallmoor::Language language : Tallmoor::AllLanguages()) {
+        const std::string languageName = Tallmoor::ToString(language);
+        Tallmoor::PlayerSetting::LANGUAGE->Value(languageName);
+        Tallmoor::LocalizationHelper::LoadData();
+        Frames(10);
+        for (const char* name : {"UIForm_Shop", "UIForm_Ads", "UIForm_AdditionalRewards", "UIForm_Gift"}) {
+            SCOPED_TRACE(languageName + " " + name);
+            UIFormHelper::OpenUIForm(name);
+            Frames(20);
+            framework::UIForm* form = UIFormHelper::GetUIForm(name);
+            ASSERT_NE(form, nullptr);
+            for (engine::Text* text : form->GetComponentsInChildren<engine::Text>(true)) {
+                const std::string label = text->gameObject()->name();
+                const engine::Rect box = static_cast<engine::RectTransform*>(text->transform())->rect();
+                EXPECT_FALSE(text->text().empty()) << label;
+                EXPECT_LE(text->preferredHeight(), box.height) << label << ": " << text->text();
+                if (label != "txt_desc" && label != "txt_tip" && label != "txt_cooling" && label != "txt_tap") {
+                    EXPECT_LE(text->preferredWidth(), box.width) << label << ": " << text->text();
+                }
+            }
+            if (language == Tallmoor::Language::English) {
+                auto* rect = static_cast<engine::RectTransform*>(form->transform());
+                auto* canvas = rect->GetComponentInParent<engine::Canvas>();
+                ASSERT_NE(canvas, nullptr);
+                auto* root = static_cast<engine::RectTransform*>(canvas->rootCanvas()->transform());
+                const auto picture = Tallmoor::CaptureUtil::CaptureUGUI(rect, root);
+                ASSERT_NE(picture, nullptr);
+                const auto& pixels = picture->GetPixels32();
+                const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * picture->width() + x)]; };
+                EXPECT_LT(at(5, 5).r, 110) << "dimmed edge";
+                EXPECT_GT(at(picture->width() / 2, picture->height() / 2 + 300).r, 200) << "the light panel";
+                const auto png = picture->EncodeToPNG();
+                std::ofstream(out / (std::string(name) + ".png"), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            }
+            UIFormHelper::CloseUIForm(name);
+            Frames(20);
+        }
+    }
 }
 
 }  // namespace
