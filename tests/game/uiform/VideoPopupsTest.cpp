@@ -11,6 +11,7 @@
 
 #include "device/Phone.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -194,6 +195,23 @@ TEST_F(VideoPopupsTest, ExtraRewardVideoAddsADrawnAmountAndContinuesOnce) {
     Frames(20);
     EXPECT_EQ(UIFormHelper::GetUIFormLogic<Tallmoor::UIFormAdditionalRewardsLogic>(), nullptr);
     EXPECT_EQ(continued, 1) << "not again when the close clip ends";
+}
+
+TEST_F(VideoPopupsTest, ReadyLookRefreshesEachSecondOfRealTimeEvenWhilePaused) {
+    device::Phone::Edit([](device::PhoneScript& s) {
+        s.sdk.ads["VIDEO"].ready = false;
+        s.sdk.ads["INTERSTITIAL"].ready = false;
+    });
+    auto* popup = OpenForm<UIFormAdsLogic>("UIForm_Ads");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->state_ads->toggleState.Current().name, "Off");
+    device::Phone::Edit([](device::PhoneScript& s) { s.sdk.ads["VIDEO"].ready = true; });
+    popup->elapseTime = 0;
+    engine::Time::SetTimeScale(0);
+    Frames(6, 0.2f);  // 1.2 s of real time: past the second once
+    EXPECT_EQ(popup->state_ads->toggleState.Current().name, "On");
+    EXPECT_LT(popup->elapseTime, 1.0f);
+    engine::Time::SetTimeScale(1);
 }
 
 // Each popup in every language: every label fits its box (descriptions may wrap). The
