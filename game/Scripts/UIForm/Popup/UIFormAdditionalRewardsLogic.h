@@ -1,21 +1,49 @@
 #pragma once
-// The extra-reward popup's entry point: every ADDITIONAL_REWARDS_INTERVAL-th call (while no
-// mode prompt is open) opens "UIForm_AdditionalRewards" and keeps the continuation, which
-// the popup runs once after its reward or on its close button. Until the popup's own logic
-// exists it opens as its placeholder and Continue stands for the popup's two ways out.
+// The extra-reward popup ("UIForm_AdditionalRewards", group "Top"): between levels, every
+// ADDITIONAL_REWARDS_INTERVAL-th call of ShowForm (while no mode prompt is open) opens it
+// with the step that continues play. A video on any of its ad buttons grants a drawn number
+// of bulbs and closes it; the close button or the reward runs the continuation once.
+#include <any>
 #include <functional>
+#include <vector>
+
+#include "engine/ui/widgets/Button.h"
+#include "game/Scripts/UIForm/UIFormBaseLogic.h"
 
 namespace Tallmoor {
 
-class UIFormAdditionalRewardsLogic {
+class UIFormAdditionalRewardsLogic : public UIFormBaseLogic {
+    ENGINE_OBJECT(UIFormAdditionalRewardsLogic, UIFormBaseLogic)
 public:
     static constexpr const char* FORM = "UIForm_AdditionalRewards";
+    static constexpr const char* POSITION = "激励 额外奖励弹窗";
+    static constexpr const char* RECEIVE_SUFFIX = "-点击领取";
 
-    // True when the popup opened (the continuation then waits for it).
-    static bool ShowForm(std::function<void()> continuation);
+    // Authored.
+    std::vector<engine::Ref<engine::Button>> btn_ads;
+
+    // True when the popup opened (the continuation then waits for it); false: the caller
+    // continues itself.
+    static bool ShowForm(std::function<void()> callback);
     // Runs the kept continuation once; nothing when there is none.
     static void Continue();
+    // Calls of ShowForm since the popup last opened.
     static int Count();
+
+    // One reward's bulbs, drawn from LIGHT_ADDITIONAL_REWARDS, whose last listed value is
+    // never drawn. Parts that are not integers are skipped with a warning; with none left,
+    // LIGHT_VALUE_ADS, so a watched video always pays.
+    static int GetRewardsLight();
+
+    void OnAdsClick();
+
+    static void Bind(engine::TypeBuilder<UIFormAdditionalRewardsLogic>& b);
+
+protected:
+    void OnInit(const std::any& userData) override;
+
+private:
+    void SetAdsOn(bool on);
 };
 
 }  // namespace Tallmoor
