@@ -494,6 +494,10 @@ TEST_F(GameLevelScreenTest, RatingDecisionTable) {
         {5, 5, 5, 0, true},     //
         {7, 20, 5, -1, true},   // interval -1: every level past beginLevel
         {7, 5, 5, -1, false},   //
+        {1, 12, 5, 2, true},    // a replay below beginLevel: -4 by 2 leaves 0
+        {2, 12, 5, 2, false},   // -3 by 2 leaves -1
+        {3, 3, 3, 0, true},     // interval 0 at beginLevel
+        {13, 20, 3, 0, false},  // and nowhere else
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << "/" << c.progress << " (" << c.begin << "," << c.interval << ")");
