@@ -57,7 +57,7 @@ void UIFormShareLogic::OnOpen(const std::any& userData) {
     }
     if (GameLevel* const* level = std::any_cast<GameLevel*>(&userData)) return ShowLevel(*level);
     if (engine::Component* const* root = std::any_cast<engine::Component*>(&userData)) return ShowLevel(*root);
-    Logger::Warn("[UIFormShareLogic] nothing to show: the argument is neither a picture nor a level root");
+    // Anything else (the play screen with no level hands over nothing) leaves the card empty.
 }
 
 void UIFormShareLogic::ShowLevel(engine::Component* root) {

@@ -6,7 +6,8 @@
 // Open argument: a picture (engine::Texture2D*), shown as is; or a level root (GameLevel*
 // or another level root as engine::Component*), copied under `cntr_level` with every level
 // component of the copy removed, inactive objects included, so no level logic runs in the
-// card. A capture or write that fails is one warning and no share.
+// card; any other argument leaves the card empty. A capture or write that fails is one
+// warning and no share.
 #include <any>
 #include <filesystem>
 #include <memory>
