@@ -510,6 +510,28 @@ TEST_F(GameLevelScreenTest, RatingDecisionTable) {
     EXPECT_FALSE(UIFormGameLevelLogic::ShouldPromptEvaluation(5, 5, {5, 10})) << "already rated";
 }
 
+TEST_F(GameLevelScreenTest, RatingPromptOpensOnceAtTheRemoteBeginLevel) {
+    device::PhoneScript script;
+    script.sdk.onlineParams["EvaluationControl"] = R"({"beginLevel":2,"levelInterval":0})";
+    device::Phone::Install(script);
+    auto passAndAsked = [&](int index) {
+        PopupRecorder::opened.clear();
+        UIFormGameLevelLogic* screen = Start(index);
+        PassHosted();
+        Frames(2);
+        const bool asked = PopupRecorder::opened.count("UIForm_Review") > 0;
+        EXPECT_EQ(screen->userThisTimeEvaluation, asked);
+        Tallmoor::UIFormHelper::CloseUIForm("UIForm_Review");
+        Frames(2);
+        return asked;
+    };
+    EXPECT_FALSE(passAndAsked(1));
+    EXPECT_TRUE(passAndAsked(2));
+    EXPECT_EQ(PlayerPrefs::LEVEL_EVALUATION->Value(), (std::vector<std::int32_t>{2}));
+    EXPECT_FALSE(passAndAsked(2)) << "a level asks once";
+    EXPECT_FALSE(passAndAsked(3)) << "interval 0 asks only at the begin level";
+}
+
 TEST_F(GameLevelScreenTest, EvaluationControlReadsItsOnlineParameter) {
     struct Case {
         const char* text;
