@@ -494,6 +494,10 @@ TEST_F(GameLevelScreenTest, RatingDecisionTable) {
         {5, 5, 5, 0, true},     //
         {7, 20, 5, -1, true},   // interval -1: every level past beginLevel
         {7, 5, 5, -1, false},   //
+        {1, 12, 5, 2, true},    // a replay below beginLevel: -4 by 2 leaves 0
+        {2, 12, 5, 2, false},   // -3 by 2 leaves -1
+        {3, 3, 3, 0, true},     // interval 0 at beginLevel
+        {13, 20, 3, 0, false},  // and nowhere else
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << "/" << c.progress << " (" << c.begin << "," << c.interval << ")");
@@ -504,6 +508,28 @@ TEST_F(GameLevelScreenTest, RatingDecisionTable) {
     PlayerPrefs::LEVEL_EVALUATION->Value().clear();
     PlayerPrefs::USER_EVALUATION->Value(true);
     EXPECT_FALSE(UIFormGameLevelLogic::ShouldPromptEvaluation(5, 5, {5, 10})) << "already rated";
+}
+
+TEST_F(GameLevelScreenTest, RatingPromptOpensOnceAtTheRemoteBeginLevel) {
+    device::PhoneScript script;
+    script.sdk.onlineParams["EvaluationControl"] = R"({"beginLevel":2,"levelInterval":0})";
+    device::Phone::Install(script);
+    auto passAndAsked = [&](int index) {
+        PopupRecorder::opened.clear();
+        UIFormGameLevelLogic* screen = Start(index);
+        PassHosted();
+        Frames(2);
+        const bool asked = PopupRecorder::opened.count("UIForm_Review") > 0;
+        EXPECT_EQ(screen->userThisTimeEvaluation, asked);
+        Tallmoor::UIFormHelper::CloseUIForm("UIForm_Review");
+        Frames(2);
+        return asked;
+    };
+    EXPECT_FALSE(passAndAsked(1));
+    EXPECT_TRUE(passAndAsked(2));
+    EXPECT_EQ(PlayerPrefs::LEVEL_EVALUATION->Value(), (std::vector<std::int32_t>{2}));
+    EXPECT_FALSE(passAndAsked(2)) << "a level asks once";
+    EXPECT_FALSE(passAndAsked(3)) << "interval 0 asks only at the begin level";
 }
 
 TEST_F(GameLevelScreenTest, EvaluationControlReadsItsOnlineParameter) {
