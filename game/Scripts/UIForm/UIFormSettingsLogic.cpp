@@ -8,6 +8,7 @@
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 #include "game/Scripts/SingleManager/AudioManager.h"
+#include "game/Scripts/SingleManager/Review.h"
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/Scripts/UIForm/UIFormLanguageLogic.h"
 #include "game/sdk/facade/Ombrix.h"
@@ -23,9 +24,6 @@ void MuteGroup(const char* name, bool mute) {
 }
 
 const char* Bool(bool value) { return value ? "True" : "False"; }
-
-// The app's own details page in the store.
-void OpenStorePage() { engine::Application::OpenURL("market://details?id=" + engine::Application::identifier()); }
 
 }  // namespace
 
@@ -90,7 +88,7 @@ void UIFormSettingsLogic::OnInit(const std::any& userData) {
             if (!self) return;
             self->Report(REVIEW_SUFFIX);
             Track::Inst()->ZorvikEvent("button_click", Ombrix::TrackParameters{{"button_id", "rate"}});
-            OpenStorePage();
+            if (Review* review = Review::Inst()) review->Open();
         });
     }
     const auto native = [self](engine::Button* button, const char* suffix, void (*call)()) {
