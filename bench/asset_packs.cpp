@@ -22,6 +22,7 @@
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/Scripts/UIForm/UIFormMsgBoxLogic.h"
 #include "game/tools/DelayGame.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ public:
             pack.download.finishes = false;
         }
         device::Phone::Install(script);
-        engine::AssetDatabase::SetRoots(
-            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);
         Tallmoor::PlayerPrefs::GAME_LEVEL_PROGRESS->Value(30);  // the story and difference packs may download

@@ -16,6 +16,7 @@
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/SingleManager/Track.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ class World : BenchWorld {
 public:
     World() : BenchWorld("bulb-popups") {
         device::Phone::Install();
-        engine::AssetDatabase::SetRoots(
-            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);
         UIFormHelper::CreateGroups();

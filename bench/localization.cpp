@@ -30,13 +30,14 @@
 #include "game/Scripts/AppFramework/Localization/LocalizationHelper.h"
 #include "game/Scripts/AppFramework/Localization/LocalizationText.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
 using framework::Localization;
 using Tallmoor::LocalizationHelper;
 
-const std::filesystem::path ASSETS = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+const std::filesystem::path ASSETS = testing_support::GameAssetsDir();
 const char* const LANGUAGE = "English";
 
 class World : BenchWorld {

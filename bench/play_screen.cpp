@@ -22,6 +22,7 @@
 #include "game/Scripts/Settings/ProjectSettings/ProjectSetting.h"
 #include "game/Scripts/UIForm/GameLevel/UIFormGameLevelLogic.h"
 #include "game/tools/DelayGame.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using Tallmoor::PlayerPrefs;
 using Tallmoor::UIFormGameLevelLogic;
 
 constexpr float kFrame = 1.0f / 120.0f;
-const std::filesystem::path SOURCE = std::filesystem::path(__FILE__).parent_path().parent_path();
+const std::filesystem::path SOURCE = std::filesystem::path(TALLMOOR_SOURCE_DIR);
 
 // A level root and 199 image objects under it, in ten groups.
 std::string LevelDocument() {

@@ -21,6 +21,7 @@
 #include "game/Scripts/AppFramework/UIForm/UIFormHelper.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/SingleManager/Track.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void BM_RenderExitPopup(benchmark::State& state) {
     device::Phone::Install();
     // Run from the build folder (the source path is relative to it); the fonts come from the
     // build's overlay.
-    engine::AssetDatabase::SetRoots(
-        {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+    engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
     Tallmoor::Track::Inst()->setup = true;
     Tallmoor::PlayerPrefs::PRIVACY->Value(true);
     UIFormHelper::CreateGroups();

@@ -22,6 +22,7 @@
 #include "game/Scripts/Game/Level/GameLevel.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/SingleManager/Track.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ class World : BenchWorld {
 public:
     World() : BenchWorld("popups") {
         device::Phone::Install();
-        engine::AssetDatabase::SetRoots(
-            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         engine::Screen::SetResolution(1080, 1920);
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);

@@ -19,6 +19,7 @@
 #include "game/Scripts/Settings/PlayerSetting/PlayerPrefs.h"
 #include "game/Scripts/Settings/PlayerSetting/PlayerSetting.h"
 #include "game/Scripts/SingleManager/Track.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class World : BenchWorld {
 public:
     World() : BenchWorld("settings-popups") {
         device::Phone::Install();
-        engine::AssetDatabase::SetRoots(
-            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);
         Tallmoor::PlayerSetting::LANGUAGE->Value(std::string("English"));

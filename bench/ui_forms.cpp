@@ -23,6 +23,7 @@
 #include "game/Scripts/SingleManager/Track.h"
 #include "game/Scripts/UIForm/UIFormChangeEvent.h"
 #include "game/tools/EventManager.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ class World : BenchWorld {
 public:
     World() : BenchWorld("forms") {
         device::Phone::Install();
-        engine::AssetDatabase::SetRoots(
-            {std::filesystem::path(__FILE__).parent_path().parent_path() / "assets", TALLMOOR_ASSET_OVERLAY_DIR});
+        engine::AssetDatabase::SetRoots(testing_support::GameAssetRoots());
         Tallmoor::Track::Inst()->setup = true;
         Tallmoor::PlayerPrefs::PRIVACY->Value(true);
         // One listener of the change event, as the audio manager will be.

@@ -7,10 +7,10 @@
 namespace testing_support {
 
 // The checkout's assets/ folder (authored files only).
-std::filesystem::path GameAssetsDir();
+inline std::filesystem::path GameAssetsDir() { return std::filesystem::path(TALLMOOR_SOURCE_DIR) / "assets"; }
 // The build folder's asset overlay.
-std::filesystem::path AssetOverlayDir();
+inline std::filesystem::path AssetOverlayDir() { return TALLMOOR_ASSET_OVERLAY_DIR; }
 // The asset database roots of the game's assets: assets/, then the overlay.
-std::vector<std::filesystem::path> GameAssetRoots();
+inline std::vector<std::filesystem::path> GameAssetRoots() { return {GameAssetsDir(), AssetOverlayDir()}; }
 
 }  // namespace testing_support
